@@ -1,0 +1,16 @@
+#pragma once
+// Where a copy puts its text: the system clipboard in the window, a recorder in tests.
+
+#include <string>
+
+namespace listoran {
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Replaces the clipboard's whole contents by one plain text. Raises ClipboardError when
+    // another program holds the clipboard.
+    virtual void setText(const std::string& text) = 0;
+};
+
+}  // namespace listoran

@@ -1,0 +1,107 @@
+#include "main_window_logic.h"
+
+#include "layout.h"
+#include "page_coverage.h"
+
+namespace listoran {
+
+MainWindowLogic::MainWindowLogic(Clipboard& clipboard) : m_clipboard(clipboard) {
+    SpinEdit1.setOnChange([this] { SpinEdit1Change(); });
+    SpinEdit2.setOnChange([this] { SpinEdit2Change(); });
+    RadioButton1.setOnClick([this] { RadioButton2Click(); });
+    RadioButton2.setOnClick([this] { RadioButton2Click(); });
+    RadioButton3.setOnClick([this] { RadioButton3Click(); });
+    RadioButton4.setOnClick([this] { RadioButton3Click(); });
+    RadioButton5.setOnClick([this] { RadioButton3Click(); });
+}
+
+JobControls MainWindowLogic::controls() {
+    return {SpinEdit1,    SpinEdit2,    RadioButton2, RadioButton3, RadioButton4,
+            RadioButton5, Label4,       Label12,      Print2};
+}
+
+void MainWindowLogic::PanelLeft(bool enabled) {
+    ResultPanel& p = results.front;
+    if (!enabled) p.list.clear();
+    p.panel = enabled;
+    p.heading = enabled;
+    p.selectAll = enabled;
+    p.copy = p.list.selCount() > 0;
+    p.mirror = p.list.selCount() > 0;
+    p.mirrorLabel = p.mirror;
+}
+
+void MainWindowLogic::PanelRight(bool enabled) {
+    ResultPanel& p = results.back;
+    if (!enabled) p.list.clear();
+    p.panel = enabled;
+    p.heading = enabled;
+    p.note = enabled;
+    p.selectAll = enabled;
+    p.copy = p.list.selCount() > 0;
+    p.mirror = p.list.selCount() > 0;
+    p.mirrorLabel = p.mirror;
+}
+
+void MainWindowLogic::resultReset() {
+    PanelLeft(false);
+    PanelRight(false);
+    Button2Enabled = true;
+}
+
+void MainWindowLogic::FormCreate() {
+    PanelLeft(false);
+    PanelRight(false);
+    JobControls c = controls();
+    startupSetup(c);
+    RadioButton2Click();
+    if (m_onSchemeChange) m_onSchemeChange();
+}
+
+void MainWindowLogic::SpinEdit1Change() {
+    resultReset();
+    JobControls c = controls();
+    firstPageRule(c);
+}
+
+void MainWindowLogic::SpinEdit2Change() {
+    resultReset();
+    JobControls c = controls();
+    lastPageRule(c);
+}
+
+void MainWindowLogic::RadioButton2Click() {
+    Label10Visible = RadioButton2.Checked();
+    JobControls c = controls();
+    modeFlag(c);
+    resultReset();
+    RadioButton3Click();
+}
+
+void MainWindowLogic::RadioButton3Click() {
+    resultReset();
+    JobControls c = controls();
+    pagesPerSheetRule(c);
+    if (m_onSchemeChange) m_onSchemeChange();
+}
+
+void MainWindowLogic::Button2Click() {
+    const std::int32_t n1 = SpinEdit1.Value();
+    const std::int32_t n2 = SpinEdit2.Value();
+    const std::int32_t dn = pickPagesPerSheet(controls());
+    // Refused before anything changes, so the window stays ready for a corrected job.
+    checkNoPagesLost(n1, n2, dn, Print2);
+    Button2Enabled = false;
+    BuildLayout(n1, n2, dn, Print2, results.front.list, results.back.list);
+    PanelLeft(true);
+    if (Print2) PanelRight(true);
+}
+
+std::string MainWindowLogic::schemeName() const {
+    int n = RadioButton3.Tag();
+    if (RadioButton4.Checked()) n = RadioButton4.Tag();
+    if (RadioButton5.Checked()) n = RadioButton5.Tag();
+    return (RadioButton2.Checked() ? "2_" : "1_") + std::to_string(n);
+}
+
+}  // namespace listoran

@@ -1,0 +1,87 @@
+#pragma once
+// The page field: a number typed as text, with limits and a step, that reports every change
+// of its text at once. The page rules read and write it exactly as specified below, and the
+// window's spin-edit widget is a view of one of these.
+//
+//   SpinField f({.minValue = 1, .maxValue = 999, .value = 1, .increment = 1, .maxLength = 3});
+//   f.setText("5000");  // typed text stays as typed: f.Value() == 5000
+//   f.leave();          // clamps: text "999", one change reported
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace listoran {
+
+class SpinField {
+public:
+    struct Settings {
+        std::int32_t minValue = 0;
+        std::int32_t maxValue = 0;
+        std::int32_t value = 0;
+        std::int32_t increment = 1;
+        int maxLength = 0;  // 0: no limit
+    };
+
+    explicit SpinField(const Settings& settings);
+
+    // Called once for every change of the text, synchronously, before the change returns.
+    void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+    const std::string& text() const { return m_text; }
+    // The text after an edit by the user (typing, deleting, paste, cut). Not filtered, not cut.
+    void setText(const std::string& text);
+
+    // The text read as a whole number with an optional sign; any other text reads as MinValue.
+    // Not clamped: a typed 5000 reads as 5000 whatever MaxValue is.
+    std::int32_t Value() const;
+    // Writes the text of CheckValue(v); reports a change only when the text differs.
+    void setValue(std::int32_t v);
+    // v clamped to the limits, except that equal limits mean no limit and inverted limits
+    // (MinValue above MaxValue) give MaxValue for every v at or above MinValue.
+    std::int32_t CheckValue(std::int32_t v) const;
+
+    // Plain stores: the current text is neither checked nor changed.
+    std::int32_t MinValue() const { return m_minValue; }
+    void setMinValue(std::int32_t v) { m_minValue = v; }
+    std::int32_t MaxValue() const { return m_maxValue; }
+    void setMaxValue(std::int32_t v) { m_maxValue = v; }
+    std::int32_t Increment() const { return m_increment; }
+    void setIncrement(std::int32_t v) { m_increment = v; }
+    int MaxLength() const { return m_maxLength; }
+
+    // The arrow buttons and the Up and Down keys: one step through setValue, so clamped.
+    void UpClick();
+    void DownClick();
+
+    // Leaving the field: a number outside the limits is replaced by the clamped one.
+    void leave();
+
+    // Keys the field takes: digits, "+", "-", the locale's decimal separator and control
+    // characters other than Enter. Any other key is dropped with a beep.
+    static bool IsValidChar(char32_t key, char32_t decimalSeparator);
+    // How many more characters typing or pasting may add, given the current length and the
+    // length of the selection that the new text replaces. Text written by code is never cut.
+    static int roomForInput(int maxLength, int currentLength, int selectedLength);
+
+    // Keystrokes at the end of the text, as a user with the caret there makes them:
+    // returns false when the key is refused (the field beeps). Backspace deletes one character.
+    bool typeKey(char32_t key, char32_t decimalSeparator = U'.');
+    // Pasting at the end of the text: not filtered, cut to MaxLength.
+    void paste(const std::string& text);
+
+private:
+    void changeText(std::string text);
+
+    std::string m_text;
+    std::int32_t m_minValue;
+    std::int32_t m_maxValue;
+    std::int32_t m_increment;
+    int m_maxLength;
+    std::function<void()> m_onChange;
+};
+
+// Number of characters (code points) in UTF-8 text.
+int utf8Length(const std::string& text);
+
+}  // namespace listoran

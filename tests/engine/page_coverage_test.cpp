@@ -1,0 +1,88 @@
+#include "page_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "errors.h"
+#include "layout.h"
+
+namespace listoran {
+namespace {
+
+// How often each page stands in the built lists, counted from the lines' text.
+std::map<int, int> countPages(const LayoutList& front, const LayoutList& back) {
+    std::map<int, int> seen;
+    for (const LayoutList* list : {&front, &back}) {
+        for (int i = 0; i < list->count(); ++i) {
+            std::istringstream in(list->text(i));
+            std::string number;
+            while (std::getline(in, number, ',')) {
+                if (!number.empty()) ++seen[std::stoi(number)];
+            }
+        }
+    }
+    return seen;
+}
+
+TEST(PageCoverage, AgreesWithTheBuiltListsForEveryJob) {
+    for (bool twoSided : {false, true}) {
+        for (int dn : {2, 4, 8}) {
+            for (int n1 = 1; n1 <= 6; ++n1) {
+                for (int n2 = n1 - 3; n2 <= n1 + 60; ++n2) {
+                    LayoutList front, back;
+                    BuildLayout(n1, n2, dn, twoSided, front, back);
+                    const std::map<int, int> seen = countPages(front, back);
+                    std::vector<std::int32_t> missing;
+                    bool everyPageOnce = true;
+                    for (int p = n1; p <= n2; ++p) {
+                        const auto it = seen.find(p);
+                        const int times = it == seen.end() ? 0 : it->second;
+                        if (times == 0) missing.push_back(p);
+                        everyPageOnce = everyPageOnce && times == 1;
+                    }
+                    const int count = n2 - n1 + 1;
+                    const bool incompleteSide = twoSided && count >= 1 && count % (dn / 2) != 0;
+                    SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided "
+                                                    << n1 << ".." << n2 << " by " << dn);
+                    EXPECT_EQ(pagesLeftOut(n1, n2, dn, twoSided), missing);
+                    EXPECT_EQ(!missing.empty(), incompleteSide);
+                    if (!incompleteSide) {
+                        EXPECT_TRUE(everyPageOnce);
+                        EXPECT_NO_THROW(checkNoPagesLost(n1, n2, dn, twoSided));
+                    } else {
+                        EXPECT_THROW(checkNoPagesLost(n1, n2, dn, twoSided), LostPagesError);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PageCoverage, NamesTheLostPages) {
+    EXPECT_EQ(pagesLeftOut(1, 9, 4, true), std::vector<std::int32_t>{5});
+    EXPECT_EQ(pagesLeftOut(1, 9, 8, true), std::vector<std::int32_t>{5});
+    EXPECT_EQ(pagesLeftOut(1, 3, 4, true), std::vector<std::int32_t>{2});
+    EXPECT_EQ(pagesLeftOut(1, 1, 4, true), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(pagesLeftOut(1, 6, 4, true).empty()) << "a front without back loses nothing";
+}
+
+TEST(PageCoverage, RefusalMessageNamesCountAndPagesPerSide) {
+    try {
+        checkNoPagesLost(1, 9, 4, true);
+        FAIL() << "not refused";
+    } catch (const LostPagesError& e) {
+        EXPECT_STREQ(e.what(),
+                     "При двусторонней печати количество страниц в документе (9) должно быть "
+                     "кратно количеству страниц на одной стороне листа (2), иначе часть страниц "
+                     "не попадёт ни в один список.");
+    }
+    EXPECT_EQ(lostPagesMessage(3, 4),
+              "При двусторонней печати количество страниц в документе (3) должно быть кратно "
+              "количеству страниц на одной стороне листа (4), иначе часть страниц не попадёт ни "
+              "в один список.");
+}
+
+}  // namespace
+}  // namespace listoran

@@ -1,0 +1,197 @@
+#include "spin_field.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "checked.h"
+
+namespace listoran {
+namespace {
+
+SpinField makeField(std::int32_t min, std::int32_t max, std::int32_t value, int maxLength = 4,
+                    std::int32_t increment = 1) {
+    return SpinField({.minValue = min,
+                      .maxValue = max,
+                      .value = value,
+                      .increment = increment,
+                      .maxLength = maxLength});
+}
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    std::int32_t expected;  // with MinValue 7, MaxValue 100
+};
+
+class ValueRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ValueRead, TextReadsAsIntegerOrMinValueUnclamped) {
+    SpinField f = makeField(7, 100, 7);
+    f.setText(GetParam().text);
+    EXPECT_EQ(f.Value(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValueRead,
+    testing::Values(ReadCase{"plain", "42", 42}, ReadCase{"aboveMaxNotClamped", "5000", 5000},
+                    ReadCase{"belowMinNotClamped", "3", 3}, ReadCase{"plusSign", "+12", 12},
+                    ReadCase{"minusSign", "-12", -12}, ReadCase{"empty", "", 7},
+                    ReadCase{"loneMinus", "-", 7}, ReadCase{"lonePlus", "+", 7},
+                    ReadCase{"doubleSign", "+-3", 7}, ReadCase{"decimalSeparator", "1.5", 7},
+                    ReadCase{"comma", "1,5", 7}, ReadCase{"letters", "12a", 7},
+                    ReadCase{"innerSign", "1-2", 7}, ReadCase{"outOf32Bits", "99999999999", 7},
+                    ReadCase{"largest", "2147483647", 2147483647},
+                    ReadCase{"smallest", "-2147483648", std::numeric_limits<std::int32_t>::min()},
+                    ReadCase{"leadingZeros", "007", 7}, ReadCase{"blank", " 5", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CheckCase {
+    const char* name;
+    std::int32_t min, max, v, expected;
+};
+
+class CheckValueTable : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckValueTable, ClampsExceptForEqualLimits) {
+    const CheckCase& c = GetParam();
+    EXPECT_EQ(makeField(c.min, c.max, c.min).CheckValue(c.v), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CheckValueTable,
+    testing::Values(CheckCase{"inside", 1, 10, 5, 5}, CheckCase{"below", 1, 10, 0, 1},
+                    CheckCase{"above", 1, 10, 11, 10}, CheckCase{"atMin", 1, 10, 1, 1},
+                    CheckCase{"atMax", 1, 10, 10, 10},
+                    CheckCase{"equalLimitsMeanNoLimit", 1, 1, 5000, 5000},
+                    CheckCase{"equalLimitsBelow", 5, 5, -3, -3},
+                    CheckCase{"invertedAboveMinGivesMax", 9, 5, 9, 5},
+                    CheckCase{"invertedFarAboveGivesMax", 9, 5, 100, 5},
+                    CheckCase{"invertedBetweenGivesMin", 9, 5, 7, 9},
+                    CheckCase{"invertedBelowGivesMin", 9, 5, 2, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpinFieldWrite, FiresOnceSynchronouslyOnlyWhenTheTextChanges) {
+    SpinField f = makeField(1, 10, 5);
+    int changes = 0;
+    std::string seenInside;
+    f.setOnChange([&] {
+        ++changes;
+        seenInside = f.text();
+    });
+    f.setValue(5);
+    EXPECT_EQ(changes, 0) << "same text, no change";
+    f.setValue(8);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(seenInside, "8") << "the handler runs after the text is written";
+    f.setValue(50);
+    EXPECT_EQ(f.text(), "10");
+    EXPECT_EQ(changes, 2);
+    f.setValue(99);  // clamps to 10 again: same text
+    EXPECT_EQ(changes, 2);
+    f.setText("+10");  // reads as 10, but the text differs
+    EXPECT_EQ(changes, 3);
+    f.setValue(10);  // "+10" -> "10" is a change of the text
+    EXPECT_EQ(changes, 4);
+}
+
+TEST(SpinFieldWrite, LimitStoresNeitherCheckNorChangeTheText) {
+    SpinField f = makeField(1, 10, 8);
+    int changes = 0;
+    f.setOnChange([&] { ++changes; });
+    f.setMaxValue(3);
+    f.setMinValue(5);
+    f.setIncrement(4);
+    EXPECT_EQ(f.text(), "8");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(f.MaxValue(), 3);
+    EXPECT_EQ(f.MinValue(), 5);
+    EXPECT_EQ(f.Increment(), 4);
+}
+
+TEST(SpinFieldWrite, TextWrittenByCodeIsNotCutToMaxLength) {
+    SpinField f = makeField(1, 1000, 999, 3);
+    f.UpClick();
+    EXPECT_EQ(f.text(), "1000");
+}
+
+TEST(SpinFieldArrows, StepThroughTheSetterSoClamped) {
+    SpinField f = makeField(4, 1000, 7, 4, 4);  // two-sided, 4 per sheet, typed 7
+    f.UpClick();
+    EXPECT_EQ(f.text(), "11");
+    f.setText("7");
+    f.DownClick();
+    EXPECT_EQ(f.text(), "4") << "3 clamped to the lower limit";
+    f.setText("");  // empty reads as MinValue 4
+    f.UpClick();
+    EXPECT_EQ(f.text(), "8");
+    SpinField top = makeField(1, std::numeric_limits<std::int32_t>::max(), 1, 4, 1);
+    top.setText("2147483647");
+    EXPECT_THROW(top.UpClick(), IntegerOverflowError);
+}
+
+TEST(SpinFieldLeave, ClampsOnlyANumberOutsideTheLimits) {
+    SpinField f = makeField(1, 10, 5);
+    int changes = 0;
+    f.setOnChange([&] { ++changes; });
+    f.setText("50");
+    f.leave();
+    EXPECT_EQ(f.text(), "10");
+    EXPECT_EQ(changes, 2);
+    f.setText("");
+    f.leave();
+    EXPECT_EQ(f.text(), "") << "an emptied field stays empty and reads as MinValue";
+    EXPECT_EQ(f.Value(), 1);
+    f.setText("+7");
+    f.leave();
+    EXPECT_EQ(f.text(), "+7") << "inside the limits the text is left alone";
+    EXPECT_EQ(changes, 4);
+}
+
+TEST(SpinFieldLeave, EmptyFieldWithInvertedLimitsGetsTheMaximum) {
+    // Empty reads as MinValue 9, which CheckValue maps to MaxValue 5.
+    SpinField f = makeField(9, 5, 9);
+    f.setText("");
+    f.leave();
+    EXPECT_EQ(f.text(), "5");
+}
+
+TEST(SpinFieldTyping, FilterTakesDigitsSignsSeparatorAndControlKeysButEnter) {
+    const char32_t sep = U',';
+    for (char32_t k : {U'0', U'5', U'9', U'+', U'-', U',', char32_t{8}, char32_t{3},
+                       char32_t{22}, char32_t{24}, char32_t{27}}) {
+        EXPECT_TRUE(SpinField::IsValidChar(k, sep)) << static_cast<int>(k);
+    }
+    for (char32_t k : {char32_t{13}, U'.', U'a', U' ', U'e', U'Ж', U'٣', char32_t{127}}) {
+        EXPECT_FALSE(SpinField::IsValidChar(k, sep)) << static_cast<int>(k);
+    }
+    EXPECT_TRUE(SpinField::IsValidChar(U'.', U'.'));
+}
+
+TEST(SpinFieldTyping, KeystrokesRespectMaxLengthAndBeepWhenRefused) {
+    SpinField f = makeField(1, 999, 1, 3);
+    std::vector<std::string> seen;
+    f.setOnChange([&] { seen.push_back(f.text()); });
+    EXPECT_TRUE(f.typeKey(8));  // Backspace
+    EXPECT_TRUE(f.typeKey(U'2'));
+    EXPECT_TRUE(f.typeKey(U'3'));
+    EXPECT_TRUE(f.typeKey(U'4'));
+    EXPECT_FALSE(f.typeKey(U'5')) << "a fourth character does not fit";
+    EXPECT_FALSE(f.typeKey(13)) << "Enter only beeps";
+    EXPECT_FALSE(f.typeKey(U'x'));
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "2", "23", "234"}));
+}
+
+TEST(SpinFieldTyping, PasteIsUnfilteredButCutToMaxLength) {
+    SpinField f = makeField(1, 999, 1, 3);
+    f.setText("");
+    f.paste("ab");
+    EXPECT_EQ(f.text(), "ab");
+    f.paste("Жcd");
+    EXPECT_EQ(f.text(), "abЖ") << "characters, not bytes, count";
+    EXPECT_EQ(SpinField::roomForInput(3, 3, 2), 2) << "a selection is replaced";
+    EXPECT_EQ(SpinField::roomForInput(0, 50, 0), std::numeric_limits<int>::max());
+}
+
+}  // namespace
+}  // namespace listoran
