@@ -1,0 +1,369 @@
+// The main window driven through its real widgets, on the offscreen platform.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include "error_report.h"
+#include "pliskor1.h"
+#include "scheme_picture.h"
+#include "spin_edit.h"
+#include "ui_pliskor1.h"
+
+namespace {
+
+// Closes the next modal message box as soon as it shows, and tells what it said.
+struct MessageBoxSpy {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int seen = 0;
+
+    void expectOne() {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                ++seen;
+                box->accept();
+                timer->deleteLater();
+            }
+        });
+        timer->start();
+    }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    const Ui::TForm1& c() const { return form->controls(); }
+
+    void retype(SpinEdit* field, const QString& text) {
+        field->lineEdit()->setFocus();
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void clickLine(QListWidget* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    QStringList lines(QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Листоран")); }
+
+    void init() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void startsInNoResultState() {
+        QCOMPARE(c().clientArea->size(), QSize(688, 574));
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("1"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("2"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("2"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("1"));
+        QVERIFY(c().RadioButton1->isChecked());
+        QVERIFY(c().RadioButton3->isChecked());
+        QVERIFY(!c().RadioButton2->isChecked());
+        QVERIFY(c().Label10->isHidden());
+        QVERIFY(c().Button2->isEnabled());
+        QCOMPARE(c().ListBox1->count(), 0);
+        QCOMPARE(c().ListBox2->count(), 0);
+        for (QWidget* w : {static_cast<QWidget*>(c().Panel1), static_cast<QWidget*>(c().Panel2),
+                           static_cast<QWidget*>(c().Button3), static_cast<QWidget*>(c().Button5),
+                           static_cast<QWidget*>(c().Panel4), static_cast<QWidget*>(c().Label9)}) {
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(c().Image1->property("scheme").toString(), QStringLiteral("1_2"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Листоран"));
+        QCOMPARE(QApplication::focusWidget(), c().Button1);
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(c().SpinEdit1->accessibleName(), QStringLiteral("Номер первой страницы"));
+        QCOMPARE(c().SpinEdit2->accessibleName(), QStringLiteral("Номер последней страницы"));
+    }
+
+    void typicalBookletJobPutsBothRangesOnTheClipboard() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("4"));
+        QVERIFY(c().Label10->isVisible());
+        QCOMPARE(c().Image1->property("scheme").toString(), QStringLiteral("2_4"));
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("16"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("4"));
+        click(c().Button2);
+        QVERIFY(!c().Button2->isEnabled());
+        QCOMPARE(lines(c().ListBox1), QStringList({"16,1,", "14,3,", "12,5,", "10,7,"}));
+        QCOMPARE(lines(c().ListBox2), QStringList({"8,9,", "6,11,", "4,13,", "2,15,"}));
+        QVERIFY(c().Panel1->isEnabled() && c().Panel2->isEnabled());
+        QVERIFY(!c().Button5->isEnabled());
+        click(c().Button3);
+        click(c().Button5);
+        QCOMPARE(clipboardText(), QStringLiteral("16,1,14,3,12,5,10,7"));
+        click(c().Button4);
+        click(c().Button6);
+        QCOMPARE(clipboardText(), QStringLiteral("8,9,6,11,4,13,2,15"));
+    }
+
+    void linesToggleAndMirrorToTheMatchingSheet() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("8"));
+        click(c().Button2);
+        clickLine(c().ListBox1, 0);
+        QVERIFY(c().Button5->isEnabled());
+        QVERIFY(c().Panel4->isEnabled());
+        click(c().Label14);  // the label mirrors like its panel
+        QVERIFY(c().ListBox2->item(1)->isSelected());
+        QVERIFY(!c().ListBox2->item(0)->isSelected());
+        QVERIFY(c().Button6->isEnabled());
+        clickLine(c().ListBox1, 0);  // toggles off again
+        QVERIFY(!c().ListBox1->item(0)->isSelected());
+        QVERIFY(!c().Button5->isEnabled());
+        QVERIFY(!c().Panel4->isEnabled());
+        click(c().Button6);
+        QCOMPARE(clipboardText(), QStringLiteral("2,7"));
+    }
+
+    void oneFrontLineMoreKeepsTheFrontMirrorOff() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("6"));
+        click(c().Button2);
+        QCOMPARE(lines(c().ListBox1), QStringList({"6,1,", "4,3,"}));
+        QCOMPARE(lines(c().ListBox2), QStringList({"2,5,"}));
+        click(c().Button3);
+        QVERIFY(!c().Panel4->isEnabled());
+        clickLine(c().ListBox1, 0);
+        clickLine(c().ListBox1, 1);
+        clickLine(c().ListBox2, 0);
+        QVERIFY(c().Panel5->isEnabled());
+        click(c().Panel5);
+        QVERIFY(c().ListBox1->item(0)->isSelected());
+        QVERIFY(!c().ListBox1->item(1)->isSelected());
+        QVERIFY(c().Button5->isEnabled());
+        QVERIFY(!c().Panel4->isEnabled());
+    }
+
+    void oneSidedResultLeavesTheBackPanelOff() {
+        retype(c().SpinEdit2, QStringLiteral("5"));
+        click(c().Button2);
+        QCOMPARE(lines(c().ListBox1), QStringList({"1,2,", "3,4,", "5"}));
+        click(c().Button3);
+        QVERIFY(c().Button5->isEnabled());
+        QVERIFY(!c().Panel4->isEnabled());
+        QVERIFY(!c().Panel2->isEnabled());
+        QCOMPARE(c().ListBox2->count(), 0);
+        click(c().Button5);
+        QCOMPARE(clipboardText(), QStringLiteral("1,2,3,4,5"));
+    }
+
+    void copyWithNothingSelectedLeavesTheClipboard() {
+        click(c().Button2);
+        form->Button5Click();  // the button itself is disabled; the handler does nothing
+        QCOMPARE(clipboardText(), QStringLiteral("earlier text"));
+    }
+
+    void everyKeystrokeRunsTheRules() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        retype(c().SpinEdit1, QStringLiteral("13"));
+        click(c().Button2);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_0);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("133"));
+        QCOMPARE(c().ListBox1->count(), 0);  // results reset by the keystroke
+        QVERIFY(c().Button2->isEnabled());
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("13"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("132"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("120"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("30"));
+    }
+
+    void leavingAFieldClampsIt() {
+        retype(c().SpinEdit2, QStringLiteral("5"));
+        retype(c().SpinEdit1, QStringLiteral("9"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("-3"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("-1"));
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("5"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("1"));
+        // Pressing an arrow of the other field leaves this one first.
+        retype(c().SpinEdit1, QStringLiteral("9"));
+        QTest::mouseClick(c().SpinEdit2->upButton(), Qt::LeftButton);
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("5"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("6"));
+        // An emptied field stays empty.
+        retype(c().SpinEdit1, QString());
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(c().SpinEdit1->text(), QString());
+    }
+
+    void equalLimitsDoNotClamp() {
+        QTest::mouseClick(c().SpinEdit2->downButton(), Qt::LeftButton);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("1"));
+        retype(c().SpinEdit1, QStringLiteral("5"));
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("5"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("-3"));
+        c().SpinEdit2->lineEdit()->setFocus();
+        QTest::keyClick(c().SpinEdit2->lineEdit(), Qt::Key_Up);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("5"));
+    }
+
+    void typingIsFilteredAndLimited() {
+        retype(c().SpinEdit1, QStringLiteral("1"));
+        QTest::keyClicks(c().SpinEdit1->lineEdit(), QStringLiteral("2x 34"));
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("123"));  // letters, blanks and a 4th key
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("123"));
+        // Pasted text is not filtered, only cut to the length.
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab-cdef"));
+        retype(c().SpinEdit2, QString());
+        c().SpinEdit2->lineEdit()->selectAll();
+        QTest::keyClick(c().SpinEdit2->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("ab-c"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("1"));  // reads as its lower limit, the first page 123
+    }
+
+    void holdingAnArrowRepeats() {
+        retype(c().SpinEdit2, QStringLiteral("10"));
+        QTest::mousePress(c().SpinEdit2->upButton(), Qt::LeftButton);
+        QTest::qWait(250);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("10"));  // no step before the release
+        QTest::qWait(500);  // past 400 ms, then every 100 ms
+        QTest::mouseRelease(c().SpinEdit2->upButton(), Qt::LeftButton);
+        QVERIFY2(c().SpinEdit2->text().toInt() >= 13, qPrintable(c().SpinEdit2->text()));
+    }
+
+    void checkedButtonsClickedAgainKeepTheResults() {
+        click(c().Button2);
+        click(c().RadioButton1);
+        click(c().RadioButton3);
+        QVERIFY(!c().Button2->isEnabled());
+        QCOMPARE(c().ListBox1->count(), 1);
+    }
+
+    void pictureFollowsModeAndPagesPerSheet() {
+        click(c().RadioButton2);
+        click(c().RadioButton5);
+        QCOMPARE(c().Image1->property("scheme").toString(), QStringLiteral("2_8"));
+        click(c().RadioButton1);
+        QCOMPARE(c().Image1->property("scheme").toString(), QStringLiteral("1_8"));
+        const QImage shown = c().Image1->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(132, 105));
+        QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);  // the background is left out
+    }
+
+    void labelsGrowToTheRight() {
+        const int left = c().Label4->x();
+        const int width = c().Label4->width();
+        retype(c().SpinEdit2, QStringLiteral("1000"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("1000"));
+        QCOMPARE(c().Label4->x(), left);
+        QVERIFY(c().Label4->width() > width);
+    }
+
+    void refusedBuildIsReportedAndStaysInNoResult() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("9"));
+        MessageBoxSpy spy;
+        spy.expectOne();
+        click(c().Button2);
+        QTRY_COMPARE(spy.seen, 1);
+        QCOMPARE(spy.title, QStringLiteral("Листоран"));
+        QCOMPARE(spy.icon, QMessageBox::Critical);
+        QCOMPARE(spy.text,
+                 QStringLiteral("При двусторонней печати количество страниц в документе (9) "
+                                "должно быть кратно количеству страниц на одной стороне листа "
+                                "(2), иначе часть страниц не попадёт ни в один список."));
+        QVERIFY(c().Button2->isEnabled());
+        QCOMPARE(c().ListBox1->count(), 0);
+        QVERIFY(!c().Panel1->isEnabled());
+        retype(c().SpinEdit2, QStringLiteral("10"));
+        click(c().Button2);
+        QCOMPARE(c().ListBox1->count(), 3);
+    }
+
+    void errorReportAddsAPeriodAfterLettersAndDigits_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Cannot open clipboard" << "Cannot open clipboard.";
+        QTest::newRow("digit") << "List index out of bounds (5" << "List index out of bounds (5.";
+        QTest::newRow("cyrillic") << "Ошибка" << "Ошибка.";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("parenthesis") << "List index out of bounds (5)"
+                                     << "List index out of bounds (5)";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorReportAddsAPeriodAfterLettersAndDigits() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorreport::reportText(message), shown);
+    }
+
+    void exitButtonAndMenuCloseTheWindow() {
+        QPointer<TForm1> watched = form.get();
+        click(c().Button1);
+        QVERIFY(!form->isVisible());
+        form->show();
+        c().N5->trigger();
+        QVERIFY(!form->isVisible());
+        QVERIFY(watched);
+    }
+
+    void pictureRectangles_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("drawn");
+        QTest::newRow("1_2") << QSize(172, 107) << QRect(0, 11, 132, 82);
+        QTest::newRow("1_4") << QSize(161, 141) << QRect(6, 0, 119, 105);
+        QTest::newRow("1_8") << QSize(258, 154) << QRect(0, 13, 132, 78);
+        QTest::newRow("2_2") << QSize(126, 132) << QRect(16, 0, 100, 105);
+        QTest::newRow("2_4") << QSize(167, 98) << QRect(0, 14, 132, 77);
+        QTest::newRow("2_8") << QSize(152, 154) << QRect(14, 0, 103, 105);
+        QTest::newRow("small") << QSize(50, 40) << QRect(41, 32, 50, 40);
+    }
+    void pictureRectangles() {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, drawn);
+        QCOMPARE(schemepicture::drawnRect(picture, QSize(132, 105)), drawn);
+        const QString name = QTest::currentDataTag();
+        if (name != QLatin1String("small")) {
+            const QImage image = schemepicture::load(name);
+            QCOMPARE(image.size(), picture);
+            QCOMPARE(image.pixelColor(0, image.height() - 1), QColor(224, 224, 128));
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

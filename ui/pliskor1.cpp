@@ -1,0 +1,299 @@
+#include "pliskor1.h"
+
+#include <QLayout>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "checked.h"
+#include "error_report.h"
+#include "pliskor2.h"
+#include "scheme_picture.h"
+#include "ui_pliskor1.h"
+
+using listoran::LayoutList;
+using listoran::ResultPanel;
+using listoran::SpinField;
+
+namespace {
+
+const QColor kWindowColour(180, 187, 214);
+const QColor kNavy(0, 0, 128);
+const QColor kPurple(128, 0, 128);
+const QColor kBlue(0, 0, 255);
+const QColor kFuchsia(255, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+QFont arial(int pixelSize, bool bold = false, bool italic = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// The text colour for the active and inactive window; disabled text keeps the theme's grey.
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            p.setColor(group, role, colour);
+        }
+    }
+    w->setPalette(p);
+}
+
+void setBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// An auto-sized label keeps its left edge and grows to the right with its text.
+void setLabelText(QLabel* label, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (label->text() == t) return;
+    label->setText(t);
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+// The control's own enabled flag, whatever its parent's.
+void setOwnEnabled(QWidget* w, bool enabled) {
+    if (w->testAttribute(Qt::WA_ForceDisabled) == enabled) w->setEnabled(enabled);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    applyLook();
+    m_logic.setOnSchemeChange([this] { Ris(); });
+    connectControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::applyLook() {
+    setFont(arial(13));
+    setBackground(ui->clientArea, kWindowColour);
+    for (QWidget* w : {ui->Panel4, ui->Panel5}) setBackground(w, palette().color(QPalette::Button));
+
+    struct Look {
+        QWidget* widget;
+        int pixelSize;
+        bool bold;
+        bool italic;
+        QColor colour;  // invalid: the theme's text colour
+    };
+    const Look looks[] = {
+        {ui->Label1, 13, true, false, kNavy},        {ui->Label2, 13, true, false, kNavy},
+        {ui->Label10, 12, false, false, {}},         {ui->Button1, 13, false, false, {}},
+        {ui->SpinEdit1, 13, true, false, kNavy},     {ui->SpinEdit2, 13, true, false, kNavy},
+        {ui->Button2, 13, true, false, {}},          {ui->RadioButton1, 13, true, false, kPurple},
+        {ui->RadioButton2, 13, true, false, kPurple}, {ui->Label7, 13, true, false, kBlue},
+        {ui->Button3, 13, false, false, kBlack},     {ui->Button5, 13, false, false, kBlack},
+        {ui->Label8, 13, true, false, kBlue},        {ui->Label9, 12, false, false, {}},
+        {ui->Button4, 13, false, false, kBlack},     {ui->Button6, 13, false, false, kBlack},
+        {ui->Label5, 13, true, false, kFuchsia},     {ui->Label6, 13, false, false, {}},
+        {ui->Label11, 13, false, false, {}},         {ui->Label13, 13, true, false, kFuchsia},
+        {ui->RadioButton3, 24, true, true, kFuchsia}, {ui->RadioButton4, 24, true, true, kFuchsia},
+        {ui->RadioButton5, 24, true, true, kFuchsia},
+    };
+    for (const Look& look : looks) {
+        look.widget->setFont(arial(look.pixelSize, look.bold, look.italic));
+        if (look.colour.isValid()) setTextColour(look.widget, look.colour);
+    }
+    ui->SpinEdit1->setMaxLength(m_logic.SpinEdit1.MaxLength());
+    ui->SpinEdit2->setMaxLength(m_logic.SpinEdit2.MaxLength());
+    ui->Label10->hide();
+}
+
+void TForm1::connectControls() {
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui->N2, &QAction::triggered, this, &TForm1::N2Click);
+    connect(ui->N3, &QAction::triggered, this, &TForm1::N3Click);
+
+    connectSpinEdit(ui->SpinEdit1, m_logic.SpinEdit1);
+    connectSpinEdit(ui->SpinEdit2, m_logic.SpinEdit2);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    const std::pair<QRadioButton*, listoran::RadioButton*> radios[] = {
+        {ui->RadioButton1, &m_logic.RadioButton1}, {ui->RadioButton2, &m_logic.RadioButton2},
+        {ui->RadioButton3, &m_logic.RadioButton3}, {ui->RadioButton4, &m_logic.RadioButton4},
+        {ui->RadioButton5, &m_logic.RadioButton5},
+    };
+    for (auto [widget, button] : radios) {
+        connect(widget, &QRadioButton::toggled, this, [this, button](bool checked) {
+            if (checked && !m_refreshing) handle([button] { button->check(); });
+        });
+    }
+
+    // Front panel.
+    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        listSelectionChanged(ui->ListBox1, m_logic.results.front.list, &listoran::MainWindowLogic::ListBox1Click);
+    });
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    ui->Panel4->installEventFilter(this);
+    ui->Label14->installEventFilter(this);
+
+    // Back panel.
+    connect(ui->ListBox2, &QListWidget::itemSelectionChanged, this, [this] {
+        listSelectionChanged(ui->ListBox2, m_logic.results.back.list, &listoran::MainWindowLogic::ListBox2Click);
+    });
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    ui->Panel5->installEventFilter(this);
+    ui->Label15->installEventFilter(this);
+}
+
+void TForm1::connectSpinEdit(SpinEdit* widget, SpinField& field) {
+    connect(widget, &SpinEdit::edited, this, [this, &field](const QString& text) {
+        handle([&] { field.setText(text.toStdString()); });
+    });
+    connect(widget, &SpinEdit::stepUp, this, [this, &field] { handle([&] { field.UpClick(); }); });
+    connect(widget, &SpinEdit::stepDown, this,
+            [this, &field] { handle([&] { field.DownClick(); }); });
+    connect(widget, &SpinEdit::left, this, [this, &field] { handle([&] { field.leave(); }); });
+}
+
+template <typename Handler>
+void TForm1::handle(Handler&& handler) {
+    // The window shows the state the handler reached, also when an error ended it.
+    struct RefreshAfter {
+        TForm1* form;
+        ~RefreshAfter() { form->refresh(); }
+    };
+    errorreport::run([&] {
+        RefreshAfter refreshAfter{this};
+        handler();
+    });
+}
+
+void TForm1::FormCreate() {
+    // Fit the client area to the panels: they end 5 pixels above its bottom, and the margin
+    // right of the back panel equals the one left of the front panel.
+    using listoran::checkedAdd;
+    const int clientHeight =
+        checkedAdd(checkedAdd(ui->Panel1->y(), ui->Panel1->height()), 5);
+    const int clientWidth =
+        checkedAdd(checkedAdd(ui->Panel2->x(), ui->Panel2->width()), ui->Panel1->x());
+    ui->clientArea->setFixedSize(clientWidth, clientHeight);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_logic.FormCreate();
+    refresh();
+}
+
+void TForm1::Button1Click() { close(); }
+void TForm1::N5Click() { close(); }
+
+void TForm1::N2Click() {
+    handle([this] { helpwindow::showAboutProgram(this, ui->N2->text()); });
+}
+
+void TForm1::N3Click() {
+    handle([this] { helpwindow::showAboutAuthor(this, ui->N3->text()); });
+}
+
+void TForm1::Button2Click() { handle([this] { m_logic.Button2Click(); }); }
+void TForm1::ListBox1Click() { handle([this] { m_logic.ListBox1Click(); }); }
+void TForm1::ListBox2Click() { handle([this] { m_logic.ListBox2Click(); }); }
+void TForm1::Button3Click() { handle([this] { m_logic.Button3Click(); }); }
+void TForm1::Button4Click() { handle([this] { m_logic.Button4Click(); }); }
+void TForm1::Button5Click() { handle([this] { m_logic.Button5Click(); }); }
+void TForm1::Button6Click() { handle([this] { m_logic.Button6Click(); }); }
+void TForm1::Panel4Click() { handle([this] { m_logic.Panel4Click(); }); }
+void TForm1::Panel5Click() { handle([this] { m_logic.Panel5Click(); }); }
+
+void TForm1::Ris() {
+    const QString name = QString::fromStdString(m_logic.schemeName());
+    ui->Image1->setPixmap(schemepicture::render(schemepicture::load(name), ui->Image1->size()));
+    ui->Image1->setProperty("scheme", name);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {
+            if (watched == ui->Panel4 || watched == ui->Label14) {
+                Panel4Click();
+                return true;
+            }
+            if (watched == ui->Panel5 || watched == ui->Label15) {
+                Panel5Click();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A click on a line toggled it in the widget: the list takes the new flags, then its click
+// handler runs.
+void TForm1::listSelectionChanged(QListWidget* widget, LayoutList& list,
+                                  void (listoran::MainWindowLogic::*click)()) {
+    if (m_refreshing) return;
+    handle([&] {
+        for (int i = 0; i < widget->count() && i < list.count(); ++i) {
+            list.setSelected(i, widget->item(i)->isSelected());
+        }
+        (m_logic.*click)();
+    });
+}
+
+void TForm1::showList(QListWidget* widget, const LayoutList& list, std::uint64_t& shownRevision) {
+    if (shownRevision != list.revision()) {
+        QStringList lines;
+        lines.reserve(list.count());
+        for (int i = 0; i < list.count(); ++i) lines << QString::fromStdString(list.text(i));
+        widget->clear();
+        widget->addItems(lines);
+        shownRevision = list.revision();
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        QListWidgetItem* item = widget->item(i);
+        if (item->isSelected() != list.selected(i)) item->setSelected(list.selected(i));
+    }
+}
+
+void TForm1::refresh() {
+    m_refreshing = true;
+    ui->SpinEdit1->setText(QString::fromStdString(m_logic.SpinEdit1.text()));
+    ui->SpinEdit2->setText(QString::fromStdString(m_logic.SpinEdit2.text()));
+    ui->RadioButton1->setChecked(m_logic.RadioButton1.Checked());
+    ui->RadioButton2->setChecked(m_logic.RadioButton2.Checked());
+    ui->RadioButton3->setChecked(m_logic.RadioButton3.Checked());
+    ui->RadioButton4->setChecked(m_logic.RadioButton4.Checked());
+    ui->RadioButton5->setChecked(m_logic.RadioButton5.Checked());
+    setLabelText(ui->Label4, m_logic.Label4);
+    setLabelText(ui->Label12, m_logic.Label12);
+    ui->Label10->setVisible(m_logic.Label10Visible);
+    setOwnEnabled(ui->Button2, m_logic.Button2Enabled);
+
+    const ResultPanel& front = m_logic.results.front;
+    showList(ui->ListBox1, front.list, m_frontShown);
+    setOwnEnabled(ui->Panel1, front.panel);
+    setOwnEnabled(ui->Label7, front.heading);
+    setOwnEnabled(ui->Button3, front.selectAll);
+    setOwnEnabled(ui->Button5, front.copy);
+    setOwnEnabled(ui->Panel4, front.mirror);
+    setOwnEnabled(ui->Label14, front.mirrorLabel);
+
+    const ResultPanel& back = m_logic.results.back;
+    showList(ui->ListBox2, back.list, m_backShown);
+    setOwnEnabled(ui->Panel2, back.panel);
+    setOwnEnabled(ui->Label8, back.heading);
+    setOwnEnabled(ui->Label9, back.note);
+    setOwnEnabled(ui->Button4, back.selectAll);
+    setOwnEnabled(ui->Button6, back.copy);
+    setOwnEnabled(ui->Panel5, back.mirror);
+    setOwnEnabled(ui->Label15, back.mirrorLabel);
+    m_refreshing = false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The system clipboard for the engine's copy.
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "clipboard.h"
+
+class QtClipboard : public listoran::Clipboard {
+public:
+    void setText(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+    }
+};

@@ -1,0 +1,111 @@
+#include "spin_edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
+
+#include "spin_field.h"
+
+namespace {
+constexpr int kArrowWidth = 16;
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 100;
+
+QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow) {
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(true);
+    b->setAutoRepeatDelay(kRepeatDelayMs);
+    b->setAutoRepeatInterval(kRepeatIntervalMs);
+    return b;
+}
+}  // namespace
+
+SpinEdit::SpinEdit(QWidget* parent)
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_up(makeArrow(this, Qt::UpArrow)),
+      m_down(makeArrow(this, Qt::DownArrow)) {
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    m_edit->setValidator(new LengthLimit(this));
+    m_edit->installEventFilter(this);
+    m_up->setAccessibleName(QStringLiteral("Больше"));
+    m_down->setAccessibleName(QStringLiteral("Меньше"));
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_committedText = t; });
+    connect(m_edit, &QLineEdit::textEdited, this, &SpinEdit::edited);
+    connect(m_up, &QToolButton::pressed, this, &SpinEdit::pressArrow);
+    connect(m_down, &QToolButton::pressed, this, &SpinEdit::pressArrow);
+    connect(m_up, &QToolButton::clicked, this, &SpinEdit::stepUp);
+    connect(m_down, &QToolButton::clicked, this, &SpinEdit::stepDown);
+}
+
+void SpinEdit::setText(const QString& text) {
+    if (m_edit->text() != text) m_edit->setText(text);
+}
+
+// Pressing an arrow gives the field the focus first, so the field being left is clamped
+// before the step.
+void SpinEdit::pressArrow() {
+    if (!m_edit->hasFocus()) m_edit->setFocus(Qt::MouseFocusReason);
+}
+
+void SpinEdit::resizeEvent(QResizeEvent*) {
+    const int w = width() - kArrowWidth;
+    const int half = height() / 2;
+    m_edit->setGeometry(0, 0, w, height());
+    m_up->setGeometry(w, 0, kArrowWidth, half);
+    m_down->setGeometry(w, half, kArrowWidth, height() - half);
+}
+
+bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_edit) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up) {
+            emit stepUp();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            emit stepDown();
+            return true;
+        }
+        // Shortcuts such as Ctrl+V reach the line edit; they type no character.
+        const bool shortcut =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const QString typed = key->text();
+        if (!typed.isEmpty() && !shortcut) {
+            const QString separator = QLocale().decimalPoint();
+            const char32_t sep = separator.isEmpty() ? U'.' : separator.at(0).unicode();
+            if (!listoran::SpinField::IsValidChar(typed.at(0).unicode(), sep)) {
+                QApplication::beep();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control leaves the field; a menu, a message box or another
+        // window taking the focus does not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            emit left();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The edit is already made when this runs: a text longer than before and than the limit loses
+// the characters just inserted before the caret, down to the limit or to the old length.
+QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
+    const int maxLength = m_field->m_maxLength;
+    const int newLength = static_cast<int>(input.size());
+    const int growth = newLength - static_cast<int>(m_field->m_committedText.size());
+    if (maxLength <= 0 || growth <= 0 || newLength <= maxLength) return Acceptable;
+    const int cut = std::min(growth, newLength - maxLength);
+    input.remove(pos - cut, cut);
+    pos -= cut;
+    QApplication::beep();
+    return Acceptable;
+}
