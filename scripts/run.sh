@@ -8,4 +8,107 @@ if [ ! -x "$program" ]; then
   echo "The window is not built yet: $program is missing." >&2
   exit 1
 fi
-exec "$program"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$program"
+fi
+
+echo "No display: running Листоран on a virtual X server (Xvfb) to take a screenshot."
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "Cannot show the window without a display: $tool is not installed." >&2
+    exit 1
+  fi
+done
+
+screenshot="$(dirname "$build_dir")/listoran.png"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The first display number from :90 on that no other X server holds. A server that cannot take
+# its number (a race with another one starting) exits at once, and the next number is tried.
+xvfb_ready() {
+  local n=$1
+  for _ in $(seq 50); do
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    # The lock file names the server that holds the number: it must be this one.
+    if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+      DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+display=""
+for n in $(seq 90 189); do
+  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  if xvfb_ready "$n"; then
+    display=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+if [ -z "$display" ]; then
+  echo "No virtual X server could be started (displays :90 to :189 tried)." >&2
+  exit 1
+fi
+export DISPLAY="$display"
+export QT_QPA_PLATFORM=xcb
+
+"$program" &
+program_pid=$!
+
+# The window is there once it is mapped; the program ending first is a failure of its own.
+window=""
+for _ in $(seq 20); do
+  window=$(timeout 1 xdotool search --sync --onlyvisible --name 'Листоран' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    echo "The program ended (exit code $status) before its window appeared." >&2
+    exit 1
+  fi
+done
+if [ -z "$window" ]; then
+  echo "The program's window did not appear within 20 seconds." >&2
+  exit 1
+fi
+
+sleep 1  # let it paint
+import -window root "$screenshot"
+echo "Screenshot: $screenshot"
+
+# Close it as a user would, with its "Выход" button (below the menu bar, 629,198 in the
+# client area of 688 x 574); stop it only if that did not work.
+window_height=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+menu_bar=$(( ${window_height:-594} - 574 ))
+xdotool mousemove --window "$window" 629 $(( 198 + menu_bar )) click 1 2>/dev/null || true
+for _ in $(seq 20); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+  kill "$program_pid" 2>/dev/null || true
+fi
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+exit 0
