@@ -8,7 +8,11 @@ if [ ! -x "$program" ]; then
   echo "The window is not built yet: $program is missing." >&2
   exit 1
 fi
+program=$(realpath "$program")
+# The help commands read Help1.txt and Help2.txt from the working directory.
+help_dir=$(realpath "$(dirname "$0")/../resources/help")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  cd "$help_dir"
   exec "$program"
 fi
 
@@ -72,7 +76,7 @@ fi
 export DISPLAY="$display"
 export QT_QPA_PLATFORM=xcb
 
-"$program" &
+(cd "$help_dir" && exec "$program") &
 program_pid=$!
 
 # The window is there once it is mapped; the program ending first is a failure of its own.

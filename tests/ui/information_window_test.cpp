@@ -1,0 +1,476 @@
+// The information window on the offscreen platform: how it looks over the main window, the
+// help text it shows, and the errors that keep it from opening.
+
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "error_report.h"
+#include "pliskor2.h"
+
+namespace {
+
+// Hands the next modal window to `inspect` as soon as it is shown, then closes it the way the
+// user would: with its close box.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QWidget*)> inspect) : m_inspect(std::move(inspect)) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        m_timer.stop();
+        m_seen = true;
+        m_inspect(modal);
+        modal->close();
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+
+    std::function<void(QWidget*)> m_inspect;
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+// What a shown information window looked like.
+struct Shown {
+    bool isForm = false;
+    bool modal = false;
+    QWidget* parent = nullptr;
+    QString title;
+    QSize outer;
+    QSize client;
+    bool fixedSize = false;
+    Qt::WindowFlags flags;
+    QPoint frameCentre;
+    QPoint screenCentre;
+    QFont font;
+    QColor windowColour;
+    QColor buttonColour;
+
+    bool memoFound = false;
+    bool memoFillsClient = false;
+    bool readOnly = false;
+    QColor memoColour;
+    QFrame::Shape memoFrame = QFrame::NoFrame;
+    bool verticalBar = false;
+    bool horizontalBar = false;
+    QString text;
+    QString copied;  // the clipboard after Ctrl+A, Ctrl+C in Memo1
+    // Per paragraph: its format's alignment; per paragraph with text, its first line's free
+    // space left and right of the text, and its line count.
+    QList<Qt::Alignment> paragraphAlignments;
+    QList<qreal> leftGaps;
+    QList<qreal> rightGaps;
+    QList<int> lineCounts;
+    int lastTextBottom = 0;  // the last text line's bottom edge in the viewport
+    int viewportHeight = 0;
+};
+
+Shown inspect(QWidget* window) {
+    Shown s;
+    s.isForm = qobject_cast<TForm2*>(window) != nullptr;
+    s.modal = window->isModal();
+    s.parent = window->parentWidget();
+    s.title = window->windowTitle();
+    s.outer = window->frameGeometry().size();
+    s.client = window->size();
+    s.fixedSize =
+        window->minimumSize() == window->size() && window->maximumSize() == window->size();
+    s.flags = window->windowFlags();
+    s.frameCentre = window->frameGeometry().center();
+    s.screenCentre = window->screen()->availableGeometry().center();
+    s.font = window->font();
+    s.windowColour = window->palette().color(QPalette::Window);
+    s.buttonColour = window->palette().color(QPalette::Button);
+
+    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    if (!memo) return s;
+    s.memoFound = true;
+    s.memoFillsClient = memo->geometry() == window->rect();
+    s.readOnly = memo->isReadOnly();
+    s.memoColour = memo->palette().color(QPalette::Base);
+    s.memoFrame = memo->frameShape();
+    s.verticalBar = memo->verticalScrollBar()->isVisible();
+    s.horizontalBar = memo->horizontalScrollBar()->isVisible();
+    s.text = memo->toPlainText();
+    s.viewportHeight = memo->viewport()->height();
+
+    QTextDocument* document = memo->document();
+    QTextBlock lastWithText;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        s.paragraphAlignments << (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        if (block.text().trimmed().isEmpty()) continue;
+        document->documentLayout()->blockBoundingRect(block);  // lays the block out
+        const QTextLayout* layout = block.layout();
+        const QTextLine line = layout->lineAt(0);
+        const QRectF drawn = line.naturalTextRect();
+        s.leftGaps << drawn.left() - line.x();
+        s.rightGaps << line.x() + line.width() - drawn.right();
+        s.lineCounts << layout->lineCount();
+        lastWithText = block;
+    }
+    if (lastWithText.isValid()) {
+        QTextCursor end(lastWithText);
+        end.movePosition(QTextCursor::EndOfBlock);
+        s.lastTextBottom = memo->cursorRect(end).bottom();
+    }
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    s.copied = QGuiApplication::clipboard()->text();
+    return s;
+}
+
+// Runs a help command and tells what the window looked like, or nothing when none was shown.
+std::optional<Shown> runCommand(const std::function<void()>& command) {
+    std::optional<Shown> shown;
+    ModalWatcher watcher([&shown](QWidget* window) { shown = inspect(window); });
+    command();
+    return shown;
+}
+
+void writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString openError(const QString& name, const QString& reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2")
+        .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), reason);
+}
+
+bool allNear(const QList<qreal>& a, const QList<qreal>& b, qreal tolerance) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (qAbs(a[i] - b[i]) > tolerance) return false;
+    }
+    return true;
+}
+
+// Windows-1251 as the C library's converter knows it, one byte at a time; U+FFFF where the
+// converter has no character for the byte.
+QString windows1251ByIconv(unsigned char byte) {
+    iconv_t converter = iconv_open("UTF-16LE", "CP1251");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+    char in[1] = {static_cast<char>(byte)};
+    char16_t out[2] = {};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = 1;
+    size_t outLeft = sizeof out;
+    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1)) return QString(QChar(u'\uFFFF'));
+    return QString(reinterpret_cast<const QChar*>(out), (sizeof out - outLeft) / sizeof(char16_t));
+}
+
+}  // namespace
+
+class InformationWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QMainWindow> host;
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString startDir;
+    QByteArray shippedHelp1;
+    QByteArray shippedHelp2;
+
+    void aboutProgram() { helpwindow::showAboutProgram(host.get(), QStringLiteral("О программе")); }
+    void aboutAuthor() { helpwindow::showAboutAuthor(host.get(), QStringLiteral("Об авторе")); }
+
+    // No information window is left, neither under the main window nor on its own.
+    bool noFormLeft() const {
+        if (!host->findChildren<TForm2*>().isEmpty()) return false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TForm2*>(w)) return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        for (auto [name, bytes] :
+             {std::pair{"Help1.txt", &shippedHelp1}, std::pair{"Help2.txt", &shippedHelp2}}) {
+            QFile file(QFINDTESTDATA(QStringLiteral("../../resources/help/") + name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            *bytes = file.readAll();
+        }
+    }
+
+    void init() {
+        startDir = QDir::currentPath();
+        workDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(workDir->isValid());
+        QVERIFY(QDir::setCurrent(workDir->path()));
+
+        // The main window's stand-in, at the screen's top left so that a window centred on it
+        // and one centred on the screen are told apart.
+        host = std::make_unique<QMainWindow>();
+        host->setWindowTitle(QStringLiteral("Листоран"));
+        host->setFixedSize(688, 596);
+        host->move(0, 0);
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    void cleanup() {
+        host.reset();
+        QVERIFY(QDir::setCurrent(startDir));
+        workDir.reset();
+    }
+
+    void aboutProgramWindow() {
+        const QByteArray text = "Листоран\n\nСтрока справки.\n";
+        writeFile(QStringLiteral("Help1.txt"), text);
+        const std::optional<Shown> s = runCommand([this] { aboutProgram(); });
+        QVERIFY(s);
+        QVERIFY(s->isForm);
+        QVERIFY(s->modal);
+        QCOMPARE(s->parent, host.get());
+        QCOMPARE(s->title, QStringLiteral("О программе"));
+        QCOMPARE(s->outer, host->frameGeometry().size() - QSize(200, 100));
+        QVERIFY(s->fixedSize);
+        QVERIFY(s->flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!s->flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!s->flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY2((s->frameCentre - s->screenCentre).manhattanLength() <= 2,
+                 "centred on the screen, not on the main window");
+        QCOMPARE(s->font.family(), QStringLiteral("Arial"));
+        QCOMPARE(s->font.pixelSize(), 13);
+        QCOMPARE(s->windowColour, s->buttonColour);
+
+        QVERIFY(s->memoFound);
+        QVERIFY(s->memoFillsClient);
+        QVERIFY(s->readOnly);
+        QCOMPARE(s->memoColour, s->windowColour);
+        QVERIFY(s->memoFrame != QFrame::NoFrame);
+        QVERIFY(s->verticalBar);
+        QVERIFY(!s->horizontalBar);
+        QCOMPARE(s->text, QString::fromUtf8(text));
+        QCOMPARE(s->copied, QString::fromUtf8(text));
+        QCOMPARE(s->leftGaps, QList<qreal>(s->leftGaps.size(), 0.0));
+
+        QVERIFY(noFormLeft());
+    }
+
+    void aboutAuthorWindow() {
+        const QByteArray text = "Листоран\n\nВерсия 1\n";
+        writeFile(QStringLiteral("Help2.txt"), text);
+        const std::optional<Shown> s = runCommand([this] { aboutAuthor(); });
+        QVERIFY(s);
+        QVERIFY(s->isForm);
+        QVERIFY(s->modal);
+        QCOMPARE(s->title, QStringLiteral("Об авторе"));
+        QCOMPARE(s->outer.height(), 200);
+        QCOMPARE(s->client.width(), 269);
+        QVERIFY(s->fixedSize);
+        QVERIFY((s->frameCentre - s->screenCentre).manhattanLength() <= 2);
+
+        QVERIFY(s->memoFillsClient);
+        QVERIFY(s->readOnly);
+        QCOMPARE(s->memoColour, s->windowColour);
+        QCOMPARE(s->memoFrame, QFrame::NoFrame);
+        QVERIFY(!s->verticalBar);
+        QVERIFY(!s->horizontalBar);
+        QCOMPARE(s->text, QString::fromUtf8(text));
+        // Centred as drawn, and in every paragraph's format.
+        QCOMPARE(s->paragraphAlignments,
+                 QList<Qt::Alignment>(s->paragraphAlignments.size(), Qt::AlignHCenter));
+        QCOMPARE(s->leftGaps.size(), 2);
+        QVERIFY(s->leftGaps[0] > 0);
+        QVERIFY2(allNear(s->leftGaps, s->rightGaps, 1.0), "equal space left and right");
+
+        QVERIFY(noFormLeft());
+    }
+
+    void showsFileText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString lines = QStringLiteral("Первая строка\nВторая строка\n");
+        QTest::newRow("LF") << QByteArray("Первая строка\nВторая строка\n") << lines;
+        QTest::newRow("CR LF") << QByteArray("Первая строка\r\nВторая строка\r\n") << lines;
+        QTest::newRow("CR") << QByteArray("Первая строка\rВторая строка\r") << lines;
+        QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << QStringLiteral("a\nb\nc\nd");
+        QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\n\nb");
+        QTest::newRow("UTF-8 with byte order mark")
+            << QByteArray("\xEF\xBB\xBF") + QByteArray("Да") << QStringLiteral("Да");
+        QTest::newRow("Windows-1251")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << QStringLiteral("Привет");
+        QTest::newRow("Windows-1251 Ё ё №") << QByteArray("\xA8\xB8\xB9") << QStringLiteral("Ёё№");
+        // Valid UTF-8 up to the last byte: the whole file is Windows-1251, not a mixture.
+        QTest::newRow("UTF-8 then a Windows-1251 byte")
+            << QByteArray("\xD0\x81\xD0\xB6\xFF") << QStringLiteral("РЃР¶я");
+        QTest::newRow("UTF-8 cut inside the last character")
+            << QByteArray("Привет").chopped(1) << QStringLiteral("РџСЂРёРІРµС");
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+
+    void showsFileText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        writeFile(QStringLiteral("Help1.txt"), bytes);
+        const std::optional<Shown> s = runCommand([this] { aboutProgram(); });
+        QVERIFY(s);
+        QCOMPARE(s->text, text);
+    }
+
+    // The program's own Windows-1251 table, against the C library's converter.
+    void windows1251Table() {
+        if (windows1251ByIconv('A') != QStringLiteral("A")) QSKIP("no CP1251 converter");
+        QByteArray all;
+        for (int byte = 0; byte < 256; ++byte) all.append(static_cast<char>(byte));
+        const QString decoded = helpwindow::fromWindows1251(all);
+        QCOMPARE(decoded.size(), 256);
+        for (int byte = 0; byte < 256; ++byte) {
+            QString expected = windows1251ByIconv(static_cast<unsigned char>(byte));
+            if (expected == QStringLiteral("\uFFFF")) {
+                // The one byte without a character: kept as the C1 control of that number.
+                QCOMPARE(byte, 0x98);
+                expected = QString(QChar(char16_t(0x98)));
+            }
+            QVERIFY2(decoded.mid(byte, 1) == expected,
+                     qPrintable(QStringLiteral("byte %1").arg(byte, 2, 16)));
+        }
+    }
+
+    void unreadableFile_data() {
+        QTest::addColumn<bool>("author");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        for (bool author : {false, true}) {
+            const char* command = author ? "Об авторе" : "О программе";
+            QTest::addRow("%s, no file", command) << author << QStringLiteral("missing")
+                                                  << QStringLiteral("No such file or directory");
+            QTest::addRow("%s, a directory", command)
+                << author << QStringLiteral("directory") << QStringLiteral("Is a directory");
+            QTest::addRow("%s, no permission", command)
+                << author << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+        }
+    }
+
+    void unreadableFile() {
+        QFETCH(bool, author);
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        if (setup == QStringLiteral("unreadable") && ::geteuid() == 0) {
+            QSKIP("the superuser reads any file");
+        }
+        const QString name = author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt");
+        if (setup == QStringLiteral("directory")) QVERIFY(QDir().mkdir(name));
+        if (setup == QStringLiteral("unreadable")) {
+            writeFile(name, "текст");
+            QVERIFY(::chmod(QFile::encodeName(name).constData(), 0) == 0);
+        }
+        const auto command = [this, author] { author ? aboutAuthor() : aboutProgram(); };
+
+        QString message;
+        const std::optional<Shown> s = runCommand([&] {
+            try {
+                command();
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            }
+        });
+        QCOMPARE(message, openError(name, reason));
+        QVERIFY2(!s, "no window appears");
+        QVERIFY(noFormLeft());
+
+        // Once the file is there, the same command opens the window.
+        if (setup == QStringLiteral("directory")) QVERIFY(QDir().rmdir(name));
+        QFile::remove(name);
+        writeFile(name, "Справка");
+        const std::optional<Shown> again = runCommand(command);
+        QVERIFY(again);
+        QCOMPARE(again->text, QStringLiteral("Справка"));
+        QVERIFY(noFormLeft());
+    }
+
+    void memoCapacity() {
+        const QString name = QStringLiteral("Help1.txt");
+        writeFile(name, QByteArray(helpwindow::kMemoCapacity, 'a'));
+        QCOMPARE(helpwindow::readHelpText(name).size(), helpwindow::kMemoCapacity);
+
+        writeFile(name, QByteArray(helpwindow::kMemoCapacity + 1, 'a'));
+        QString message;
+        const std::optional<Shown> s = runCommand([&] {
+            try {
+                aboutProgram();
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            }
+        });
+        QCOMPARE(message, QStringLiteral("Text exceeds memo capacity"));
+        QVERIFY(!s);
+        QVERIFY(noFormLeft());
+    }
+
+    // The menu command's way: the error ends in the program's error report.
+    void missingFileReported() {
+        QString title;
+        QString text;
+        ModalWatcher watcher([&](QWidget* window) {
+            title = window->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(window)) text = box->text();
+        });
+        errorreport::run([this] { aboutProgram(); });
+        QVERIFY(watcher.seen());
+        QCOMPARE(title, QStringLiteral("Листоран"));
+        QCOMPARE(text, openError(QStringLiteral("Help1.txt"),
+                                 QStringLiteral("No such file or directory.")));
+        QVERIFY(noFormLeft());
+    }
+
+    // The texts that come with the program: UTF-8 with LF line breaks, and the author text
+    // fits its window, which has no scroll bar.
+    void shippedTexts() {
+        for (const QByteArray* bytes : {&shippedHelp1, &shippedHelp2}) {
+            QVERIFY(!bytes->isEmpty());
+            QCOMPARE(helpwindow::decodeHelpText(*bytes), QString::fromUtf8(*bytes));
+            QVERIFY(!QString::fromUtf8(*bytes).contains(QChar::ReplacementCharacter));
+            QVERIFY(!bytes->contains('\r'));
+        }
+        writeFile(QStringLiteral("Help2.txt"), shippedHelp2);
+        const std::optional<Shown> s = runCommand([this] { aboutAuthor(); });
+        QVERIFY(s);
+        QCOMPARE(s->lineCounts, QList<int>(s->lineCounts.size(), 1));
+        QVERIFY2(s->lastTextBottom < s->viewportHeight,
+                 qPrintable(QStringLiteral("text ends at %1 of %2")
+                                .arg(s->lastTextBottom)
+                                .arg(s->viewportHeight)));
+    }
+};
+
+QTEST_MAIN(InformationWindowTest)
+#include "information_window_test.moc"

@@ -1,0 +1,254 @@
+#include "pliskor2.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <cerrno>
+#include <cstring>
+
+#include "errors.h"
+#include "ui_pliskor2.h"
+
+namespace {
+
+// The system's reason for a failed file operation, without trailing blanks and periods.
+QString reason(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'.')) text.chop(1);
+    return text;
+}
+
+class FileOpenError : public listoran::Error {
+public:
+    FileOpenError(const QString& path, int error)
+        : Error(QStringLiteral("Cannot open file \"%1\". %2")
+                    .arg(path, reason(error))
+                    .toStdString()) {}
+};
+
+class FileReadError : public listoran::Error {
+public:
+    FileReadError(const QString& path, int error)
+        : Error(QStringLiteral("Cannot read file \"%1\". %2")
+                    .arg(path, reason(error))
+                    .toStdString()) {}
+};
+
+class MemoCapacityError : public listoran::Error {
+public:
+    MemoCapacityError() : Error("Text exceeds memo capacity") {}
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { ::close(m_fd); }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Windows-1251 bytes 0x80-0xBF; the bytes 0xC0-0xFF are А-я in alphabet order (U+0410-U+044F).
+// 0x98 has no character in the code page and stands for the C1 control U+0098.
+constexpr char16_t kWindows1251From80[64] = {
+    u'\u0402', u'\u0403', u'\u201A', u'\u0453', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u20AC', u'\u2030', u'\u0409', u'\u2039', u'\u040A', u'\u040C', u'\u040B', u'\u040F',
+    u'\u0452', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u0098', u'\u2122', u'\u0459', u'\u203A', u'\u045A', u'\u045C', u'\u045B', u'\u045F',
+    u'\u00A0', u'\u040E', u'\u045E', u'\u0408', u'\u00A4', u'\u0490', u'\u00A6', u'\u00A7',
+    u'\u0401', u'\u00A9', u'\u0404', u'\u00AB', u'\u00AC', u'\u00AD', u'\u00AE', u'\u0407',
+    u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
+    u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
+};
+
+// The frame the window system draws around a window's client area.
+QMargins frameMargins(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(),
+            outer.right() - client.right(), outer.bottom() - client.bottom()};
+}
+
+// Memo1 takes the window's colour instead of the text box white.
+void paintMemoLikeWindow(TForm2& form) {
+    QPlainTextEdit* memo = form.Memo1();
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Base, form.palette().color(QPalette::Window));
+    memo->setPalette(palette);
+}
+
+}  // namespace
+
+namespace helpwindow {
+
+QString fromWindows1251(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            *out++ = QChar(byte);
+        } else if (byte < 0xC0) {
+            *out++ = QChar(kWindows1251From80[byte - 0x80]);
+        } else {
+            *out++ = QChar(char16_t(0x0410 + (byte - 0xC0)));
+        }
+    }
+    return text;
+}
+
+QString decodeHelpText(QByteArrayView bytes) {
+    // Stateless: a sequence cut off at the end is an error, not a character still to come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
+    if (windows1251.isValid()) return windows1251.decode(bytes);
+    return fromWindows1251(bytes);
+}
+
+QString readHelpText(const QString& fileName) {
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileOpenError(path, errno);
+    const FileDescriptor file(fd);
+
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) throw FileOpenError(path, errno);
+    if (S_ISDIR(status.st_mode)) throw FileOpenError(path, EISDIR);
+    if (status.st_size > kMemoCapacity) throw MemoCapacityError();
+
+    // The size is only a hint: a file can grow while it is read, and some report none.
+    constexpr qsizetype kChunk = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(status.st_size) + kChunk);
+    for (;;) {
+        const qsizetype used = bytes.size();
+        bytes.resize(used + kChunk);
+        const ssize_t got = ::read(file.get(), bytes.data() + used, kChunk);
+        if (got < 0) {
+            const int error = errno;
+            bytes.resize(used);
+            if (error == EINTR) continue;
+            throw FileReadError(path, error);
+        }
+        bytes.resize(used + got);
+        if (bytes.size() > kMemoCapacity) throw MemoCapacityError();
+        if (got == 0) break;
+    }
+
+    QString text = decodeHelpText(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void showAboutProgram(QWidget* mainWindow, const QString& caption) {
+    // Destroyed when the command ends, however it ends. The main window owns it too; the guarded
+    // pointer sees it if that one goes first.
+    const QPointer<TForm2> Form2 = new TForm2(mainWindow);
+    const auto destroy = qScopeGuard([&Form2] { delete Form2.data(); });
+    Form2->setWindowTitle(caption);
+    Form2->setFrameMargins(frameMargins(mainWindow));
+    const QSize mainOuter = mainWindow->frameGeometry().size();
+    Form2->setOuterSize({mainOuter.width() - 200, mainOuter.height() - 100});
+    paintMemoLikeWindow(*Form2);
+    Form2->loadFromFile(QStringLiteral("Help1.txt"));
+    Form2->exec();
+}
+
+void showAboutAuthor(QWidget* mainWindow, const QString& caption) {
+    const QPointer<TForm2> Form2 = new TForm2(mainWindow);
+    const auto destroy = qScopeGuard([&Form2] { delete Form2.data(); });
+    Form2->setWindowTitle(caption);
+    Form2->setFrameMargins(frameMargins(mainWindow));
+    Form2->setOuterSize({Form2->outerSize().width(), 200});
+    paintMemoLikeWindow(*Form2);
+    QPlainTextEdit* memo = Form2->Memo1();
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setFrameShape(QFrame::NoFrame);
+    Form2->setTextAlignment(Qt::AlignHCenter);
+    Form2->loadFromFile(QStringLiteral("Help2.txt"));
+    Form2->exec();
+}
+
+}  // namespace helpwindow
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>()) {
+    ui->setupUi(this);
+    // A fixed single frame with a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    setFont(font);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+}
+
+TForm2::~TForm2() = default;
+
+QPlainTextEdit* TForm2::Memo1() const { return ui->Memo1; }
+
+void TForm2::setOuterSize(QSize outer) {
+    setFixedSize(outer.shrunkBy(m_frame).expandedTo(QSize(0, 0)));
+}
+
+void TForm2::setTextAlignment(Qt::Alignment alignment) {
+    m_alignment = alignment;
+    applyTextAlignment();
+}
+
+// The text box lays its lines out by the document's text option alone; the paragraph formats
+// say the same for whoever reads them.
+void TForm2::applyTextAlignment() {
+    QTextDocument* document = ui->Memo1->document();
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(m_alignment);
+    document->setDefaultTextOption(option);
+    QTextBlockFormat format;
+    format.setAlignment(m_alignment);
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
+}
+
+void TForm2::loadFromFile(const QString& fileName) {
+    ui->Memo1->setPlainText(helpwindow::readHelpText(fileName));
+    applyTextAlignment();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (shownOn) {
+            QRect outer(QPoint(), outerSize());
+            outer.moveCenter(shownOn->availableGeometry().center());
+            move(outer.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The information window: the text of a help file, shown modally over the main window.
+//
+// TForm2 is a fixed-size dialog with a close box only; its one control, Memo1, is a read-only
+// multi-line text box that fills it. The two help commands create the window, size it against
+// the main window, load the file into Memo1, show it and destroy it again.
+
+#include <QByteArrayView>
+#include <QDialog>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+class QPlainTextEdit;
+class QShowEvent;
+
+namespace helpwindow {
+
+// "О программе": a window 100 pixels lower and 200 narrower than the main window, showing
+// "Help1.txt" from the current working directory.
+void showAboutProgram(QWidget* mainWindow, const QString& caption);
+// "Об авторе": a window 200 pixels high, showing "Help2.txt" centred, without scroll bar.
+void showAboutAuthor(QWidget* mainWindow, const QString& caption);
+
+// Memo1 holds at most this many bytes of a help file; a larger file is refused with
+// "Text exceeds memo capacity" before any of it is shown.
+inline constexpr qsizetype kMemoCapacity = 16 * 1024 * 1024;
+
+// The text of a help file, by a name relative to the current working directory: UTF-8 when the
+// bytes are valid UTF-8, Windows-1251 otherwise; CR, LF and CR LF each end a line and come
+// back as "\n". A file that cannot be read raises `Cannot open file "<absolute path>". <reason>`.
+QString readHelpText(const QString& fileName);
+
+// The bytes decoded as UTF-8 when they are valid UTF-8 as a whole, otherwise as Windows-1251.
+QString decodeHelpText(QByteArrayView bytes);
+
+// Windows-1251 by the program's own table: used where Qt has no converter for it.
+QString fromWindows1251(QByteArrayView bytes);
+
+}  // namespace helpwindow
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    QPlainTextEdit* Memo1() const;
+
+    // The frame the window system draws around the client area. Before the window is first
+    // shown its own frame is unknown, so it is taken from a window with the same kind of frame.
+    void setFrameMargins(const QMargins& margins) { m_frame = margins; }
+    // The size including the frame (title bar and borders); the client area follows from it.
+    QSize outerSize() const { return size().grownBy(m_frame); }
+    void setOuterSize(QSize outer);
+
+    // Memo1's paragraphs are laid out with this horizontal alignment, also after a new load.
+    void setTextAlignment(Qt::Alignment alignment);
+    // Replaces Memo1's text with the help file's (see helpwindow::readHelpText).
+    void loadFromFile(const QString& fileName);
+
+protected:
+    // The window opens centred on its screen.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyTextAlignment();
+
+    std::unique_ptr<Ui::TForm2> ui;
+    QMargins m_frame;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
