@@ -282,6 +282,56 @@ private slots:
         QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);  // the background is left out
     }
 
+    // Which picture the radio buttons load, and that it shows on the window colour.
+    void schemePictureForEachSetting_data() {
+        QTest::addColumn<bool>("twoSided");
+        QTest::addColumn<int>("perSheet");
+        for (bool two : {false, true}) {
+            for (int n : {2, 4, 8}) {
+                const QString name = QStringLiteral("%1_%2").arg(two ? 2 : 1).arg(n);
+                QTest::newRow(qPrintable(name)) << two << n;
+            }
+        }
+    }
+    void schemePictureForEachSetting() {
+        QFETCH(bool, twoSided);
+        QFETCH(int, perSheet);
+        click(twoSided ? c().RadioButton2 : c().RadioButton1);
+        QRadioButton* perSheetButton = perSheet == 2   ? c().RadioButton3
+                                       : perSheet == 4 ? c().RadioButton4
+                                                       : c().RadioButton5;
+        click(perSheetButton);
+        const QString name = QTest::currentDataTag();
+        QCOMPARE(c().Image1->property("scheme").toString(), name);
+
+        // The khaki background never shows: around the sheets and in the open corner of a
+        // turned-up corner the panel's colour does.
+        const QRect box(c().Image1->mapTo(form.get(), QPoint(0, 0)), c().Image1->size());
+        const QImage shown = form->grab(box).toImage();
+        const QRect drawn = schemepicture::drawnRect(schemepicture::load(name).size(), box.size());
+        int khaki = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor p = shown.pixelColor(x, y);
+                if (qAbs(p.red() - 224) + qAbs(p.green() - 224) + qAbs(p.blue() - 128) < 40) ++khaki;
+            }
+        }
+        QCOMPARE(khaki, 0);
+        const QColor window(180, 187, 214);
+        QCOMPARE(shown.pixelColor(drawn.bottomLeft()), window);
+        QCOMPARE(shown.pixelColor(drawn.bottomRight()), window);
+        if (twoSided) {  // the open corner of the turned-up corner
+            QCOMPARE(shown.pixelColor(drawn.right() - 1, drawn.bottom() - 1), window);
+        }
+
+        // A page change, a build and the checked button clicked again keep the picture.
+        const qint64 key = c().Image1->pixmap().cacheKey();
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        click(perSheetButton);
+        QCOMPARE(c().Image1->pixmap().cacheKey(), key);
+    }
+
     void labelsGrowToTheRight() {
         const int left = c().Label4->x();
         const int width = c().Label4->width();
