@@ -41,34 +41,8 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The first display number from :90 on that no other X server holds. A server that cannot take
-# its number (a race with another one starting) exits at once, and the next number is tried.
-xvfb_ready() {
-  local n=$1
-  for _ in $(seq 50); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    # The lock file names the server that holds the number: it must be this one.
-    if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-      DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-display=""
-for n in $(seq 90 189); do
-  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  if xvfb_ready "$n"; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb || true
 if [ -z "$display" ]; then
   echo "No virtual X server could be started (displays :90 to :189 tried)." >&2
   exit 1

@@ -68,32 +68,8 @@ for tool in xdotool xwininfo xclip; do
 done
 [ -x "$program" ] || fail "the program $program is missing."
 
-xvfb_ready() {
-  local n=$1
-  for _ in $(seq 50); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
-    # The lock file names the server that holds the number: it must be this one.
-    if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-      DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-display=""
-for n in $(seq 90 189); do
-  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  if xvfb_ready "$n"; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$work/xvfb.log" || true
 if [ -z "$display" ]; then
   cat "$work/xvfb.log" 2>/dev/null
   skip "no X server can be started (Xvfb on displays :90 to :189)."
