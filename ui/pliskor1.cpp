@@ -278,22 +278,18 @@ void TForm1::refresh() {
     setOwnEnabled(ui->Button2, m_logic.Button2Enabled);
 
     const ResultPanel& front = m_logic.results.front;
-    showList(ui->ListBox1, front.list, m_frontShown);
-    setOwnEnabled(ui->Panel1, front.panel);
-    setOwnEnabled(ui->Label7, front.heading);
-    setOwnEnabled(ui->Button3, front.selectAll);
-    setOwnEnabled(ui->Button5, front.copy);
-    setOwnEnabled(ui->Panel4, front.mirror);
-    setOwnEnabled(ui->Label14, front.mirrorLabel);
-
     const ResultPanel& back = m_logic.results.back;
+    showList(ui->ListBox1, front.list, m_frontShown);
     showList(ui->ListBox2, back.list, m_backShown);
-    setOwnEnabled(ui->Panel2, back.panel);
-    setOwnEnabled(ui->Label8, back.heading);
-    setOwnEnabled(ui->Label9, back.note);
-    setOwnEnabled(ui->Button4, back.selectAll);
-    setOwnEnabled(ui->Button6, back.copy);
-    setOwnEnabled(ui->Panel5, back.mirror);
-    setOwnEnabled(ui->Label15, back.mirrorLabel);
+    const std::pair<QWidget*, bool> enabledFlags[] = {
+        {ui->Panel1, front.panel},        {ui->Label7, front.heading},
+        {ui->Button3, front.selectAll},   {ui->Button5, front.copy},
+        {ui->Panel4, front.mirror},       {ui->Label14, front.mirrorLabel},
+        {ui->Panel2, back.panel},         {ui->Label8, back.heading},
+        {ui->Label9, back.note},          {ui->Button4, back.selectAll},
+        {ui->Button6, back.copy},         {ui->Panel5, back.mirror},
+        {ui->Label15, back.mirrorLabel},
+    };
+    for (auto [widget, enabled] : enabledFlags) setOwnEnabled(widget, enabled);
     m_refreshing = false;
 }
