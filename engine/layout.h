@@ -26,8 +26,8 @@ void BuildLayout(std::int32_t n1, std::int32_t n2, std::int32_t dn, bool Print2,
 class TwoSidedOrder {
 public:
     TwoSidedOrder(std::int32_t n1, std::int32_t n2, std::int32_t dn);
-    // The page printed at position i; call with i = 1, 2, 3 ... in turn.
-    std::int32_t next(std::int32_t i);
+    // The page printed at the next position, 1, 2, 3 ... in turn.
+    std::int32_t next();
     std::int32_t pagesPerSide() const { return m_np; }
 
 private:
@@ -36,6 +36,8 @@ private:
     std::int32_t m_np;
     std::int32_t m_h;   // block length: 0 for 2 pages per sheet (no blocks)
     std::int32_t m_ns;  // one less than the page to print next
+    std::int32_t m_inBlock = 0;  // positions printed of the current block
+    std::int32_t m_blocks = 0;   // blocks completed
 };
 
 }  // namespace listoran

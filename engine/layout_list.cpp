@@ -5,33 +5,43 @@
 namespace listoran {
 
 void LayoutList::clear() {
-    m_lines.clear();
+    m_chars.clear();
+    m_top.clear();
+    m_bottom.clear();
     m_selCount = 0;
     ++m_revision;
 }
 
-void LayoutList::add(std::string line) {
-    m_lines.push_back({std::move(line), false});
+LayoutList::Line LayoutList::store(std::string_view line) {
+    const auto begin = static_cast<std::uint32_t>(m_chars.size());
+    m_chars.append(line);
     ++m_revision;
+    return {begin, static_cast<std::uint32_t>(m_chars.size()), false};
 }
 
-void LayoutList::insertTop(std::string line) {
-    m_lines.push_front({std::move(line), false});
-    ++m_revision;
-}
+void LayoutList::add(std::string_view line) { m_bottom.push_back(store(line)); }
+
+void LayoutList::insertTop(std::string_view line) { m_top.push_back(store(line)); }
 
 const LayoutList::Line& LayoutList::at(int index) const {
     if (index < 0 || index >= count()) throw ListIndexError(index);
-    return m_lines[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    return i < m_top.size() ? m_top[m_top.size() - 1 - i] : m_bottom[i - m_top.size()];
 }
 
-const std::string& LayoutList::text(int index) const { return at(index).text; }
+LayoutList::Line& LayoutList::at(int index) {
+    return const_cast<Line&>(static_cast<const LayoutList&>(*this).at(index));
+}
+
+std::string_view LayoutList::text(int index) const {
+    const Line& line = at(index);
+    return std::string_view(m_chars).substr(line.begin, line.end - line.begin);
+}
 
 bool LayoutList::selected(int index) const { return at(index).selected; }
 
 void LayoutList::setSelected(int index, bool selected) {
-    at(index);
-    Line& line = m_lines[static_cast<std::size_t>(index)];
+    Line& line = at(index);
     if (line.selected == selected) return;
     line.selected = selected;
     m_selCount += selected ? 1 : -1;

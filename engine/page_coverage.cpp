@@ -16,7 +16,7 @@ std::vector<std::int32_t> pagesLeftOut(std::int32_t n1, std::int32_t n2, std::in
 
     std::vector<bool> listed(static_cast<std::size_t>(count), false);
     for (std::int32_t i = 1; i <= printed; ++i) {
-        const std::int32_t page = order.next(i);
+        const std::int32_t page = order.next();
         if (page >= n1 && page <= n2) listed[static_cast<std::size_t>(page - n1)] = true;
     }
     std::vector<std::int32_t> missing;

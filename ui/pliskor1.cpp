@@ -252,7 +252,7 @@ void TForm1::showList(QListWidget* widget, const LayoutList& list, std::uint64_t
     if (shownRevision != list.revision()) {
         QStringList lines;
         lines.reserve(list.count());
-        for (int i = 0; i < list.count(); ++i) lines << QString::fromStdString(list.text(i));
+        for (int i = 0; i < list.count(); ++i) lines << QString::fromUtf8(list.text(i));
         widget->clear();
         widget->addItems(lines);
         shownRevision = list.revision();

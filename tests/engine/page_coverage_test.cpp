@@ -16,7 +16,7 @@ std::map<int, int> countPages(const LayoutList& front, const LayoutList& back) {
     std::map<int, int> seen;
     for (const LayoutList* list : {&front, &back}) {
         for (int i = 0; i < list->count(); ++i) {
-            std::istringstream in(list->text(i));
+            std::istringstream in{std::string(list->text(i))};
             std::string number;
             while (std::getline(in, number, ',')) {
                 if (!number.empty()) ++seen[std::stoi(number)];

@@ -11,7 +11,7 @@ namespace listoran::test {
 
 inline std::vector<std::string> lines(const LayoutList& list) {
     std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i) out.push_back(list.text(i));
+    for (int i = 0; i < list.count(); ++i) out.emplace_back(list.text(i));
     return out;
 }
 
