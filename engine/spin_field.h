@@ -1,6 +1,6 @@
 #pragma once
 // The page field: a number typed as text, with limits and a step, that reports every change
-// of its text at once. The page rules read and write it exactly as specified below, and the
+// of its text at once. The page rules read and write it exactly as described below, and the
 // window's spin-edit widget is a view of one of these.
 //
 //   SpinField f({.minValue = 1, .maxValue = 999, .value = 1, .increment = 1, .maxLength = 3});
