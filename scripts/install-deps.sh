@@ -8,12 +8,15 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libqpdf-dev
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
   fonts-liberation2 libqt6widgets6 qt6-qpa-plugins
   # tests: a real X server, a way to drive it, and the clipboard read from outside
   xvfb xauth xdotool xclip x11-utils
   # pictures: render the SVG sources, screenshots
   librsvg2-bin imagemagick
+  # installation checks and the Debian package
+  desktop-file-utils appstream dpkg-dev man-db
 )
 
 missing=()

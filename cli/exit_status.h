@@ -1,0 +1,25 @@
+#pragma once
+// The exit statuses of listoran-layout, and the error that ends a job with one of them.
+
+#include <stdexcept>
+#include <string>
+
+namespace listoran::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitWriteFailed = 1;  // the output could not be written
+inline constexpr int kExitBadInput = 2;     // bad command line or unusable input file
+inline constexpr int kExitPagesLost = 3;    // a two-sided job that would leave pages out
+
+// A job that cannot be done: the one-line message (without the program's name) and the status.
+class JobError : public std::runtime_error {
+public:
+    JobError(int status, const std::string& message)
+        : std::runtime_error(message), m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+}  // namespace listoran::cli

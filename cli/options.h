@@ -1,0 +1,56 @@
+#pragma once
+// The command line of listoran-layout, parsed into a job without running it.
+//
+// Options may come before, between or after the page numbers; "--" ends the options. Short
+// options can be bundled ("-2n4"), and a value can follow its option as the next argument
+// ("-n 4", "--side back") or be attached to it ("-n4", "--side=back"). --help and --version
+// end the parsing where they stand, so "--help --bogus" shows the usage.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "selection.h"
+
+namespace listoran::cli {
+
+// The page numbers that the command line accepts.
+inline constexpr std::int32_t kMinPage = 1;
+inline constexpr std::int32_t kMaxPage = 100000;
+
+enum class Action {
+    Layout,  // print the page ranges
+    Pdf,     // write the pages of a PDF side by side into new PDFs
+    Help,
+    Version,
+};
+
+struct Options {
+    Action action = Action::Layout;
+    std::int32_t perSheet = 2;  // 2, 4 or 8
+    bool twoSided = false;
+    std::optional<Side> side;  // print only this side's range
+    bool json = false;
+    // Both set, or (only for --pdf) both unset: then the whole document.
+    std::optional<std::int32_t> first;
+    std::optional<std::int32_t> last;
+    std::string pdf;  // the input PDF
+    std::optional<std::string> outDir;
+    bool force = false;  // replace existing output files
+
+    bool operator==(const Options&) const = default;
+};
+
+// A command line that names no valid job: the one-line message, without the program's name.
+struct UsageError {
+    std::string message;
+};
+
+using ParseResult = std::variant<Options, UsageError>;
+
+// args: the arguments after the program's name.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+}  // namespace listoran::cli

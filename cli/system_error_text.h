@@ -1,0 +1,10 @@
+#pragma once
+// What an errno value means, in the language of the program's messages.
+
+#include <string>
+
+namespace listoran::cli {
+
+std::string systemErrorText(int errorNumber);
+
+}  // namespace listoran::cli

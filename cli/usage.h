@@ -1,0 +1,11 @@
+#pragma once
+// The texts of --help and --version.
+
+#include <string>
+
+namespace listoran::cli {
+
+std::string usageText();
+std::string versionText();
+
+}  // namespace listoran::cli

@@ -1,0 +1,173 @@
+#include "options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace listoran::cli {
+namespace {
+
+// The parsed job in one line, so a table row can state it and a failure shows it.
+std::string describe(const Options& o) {
+    std::ostringstream s;
+    switch (o.action) {
+        case Action::Help:
+            return "help";
+        case Action::Version:
+            return "version";
+        case Action::Layout:
+            s << "layout";
+            break;
+        case Action::Pdf:
+            s << "pdf " << o.pdf;
+            break;
+    }
+    if (o.first) s << ' ' << *o.first << ".." << o.last.value_or(-1);
+    s << " n=" << o.perSheet << (o.twoSided ? " two-sided" : " one-sided");
+    if (o.side) s << (*o.side == Side::Front ? " side=front" : " side=back");
+    if (o.json) s << " json";
+    if (o.outDir) s << " out=" << *o.outDir;
+    if (o.force) s << " force";
+    return s.str();
+}
+
+std::string describe(const ParseResult& r) {
+    if (const auto* e = std::get_if<UsageError>(&r)) return "error: " + e->message;
+    return describe(std::get<Options>(r));
+}
+
+struct GoodCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* job;
+};
+
+TEST(ParseOptions, AcceptsEveryFormOfAValidCommandLine) {
+    const GoodCase cases[] = {
+        {"the typical job", {"-n", "4", "-2", "1", "16"}, "layout 1..16 n=4 two-sided"},
+        {"defaults: 2 per sheet, one-sided", {"3", "7"}, "layout 3..7 n=2 one-sided"},
+        {"long options, values attached",
+         {"--per-sheet=8", "--two-sided", "--side=back", "1", "16"},
+         "layout 1..16 n=8 two-sided side=back"},
+        {"long options, values as next argument",
+         {"--per-sheet", "4", "--side", "front", "1", "8"},
+         "layout 1..8 n=4 one-sided side=front"},
+        {"short options, value attached and bundled",
+         {"-2n4", "-sback", "1", "8"},
+         "layout 1..8 n=4 two-sided side=back"},
+        {"options after and between the pages",
+         {"1", "--json", "16", "-n8"},
+         "layout 1..16 n=8 one-sided json"},
+        {"the last of a repeated option counts",
+         {"-n", "4", "-n", "8", "1", "16"},
+         "layout 1..16 n=8 one-sided"},
+        {"-- ends the options", {"-2", "--", "1", "8"}, "layout 1..8 n=2 two-sided"},
+        {"leading zeros, the largest page", {"007", "0100000"}, "layout 7..100000 n=2 one-sided"},
+        {"one page", {"1", "1"}, "layout 1..1 n=2 one-sided"},
+        {"--help stops the parsing where it stands", {"--help", "--bogus", "x"}, "help"},
+        {"-h among a job", {"-n", "4", "-h", "1"}, "help"},
+        {"--version", {"1", "--version"}, "version"},
+        {"pdf: the whole document", {"--pdf", "doc.pdf"}, "pdf doc.pdf n=2 one-sided"},
+        {"pdf: every option",
+         {"--pdf=doc.pdf", "--out-dir", "out", "--force", "-n", "4", "-2", "3", "10"},
+         "pdf doc.pdf 3..10 n=4 two-sided out=out force"},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe(parseOptions(c.args)), c.job);
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* messageStart;
+};
+
+TEST(ParseOptions, RefusesBadInputWithAOneLineMessageNamingTheProblem) {
+    const char* firstPage = "первая страница должна быть целым числом от 1 до 100000, а не «";
+    const char* lastPage = "последняя страница должна быть целым числом от 1 до 100000, а не «";
+    const BadCase cases[] = {
+        {"letters", {"1a", "5"}, firstPage},
+        {"letters in the last page", {"1", "x"}, lastPage},
+        {"a plus sign", {"+1", "5"}, firstPage},
+        {"a minus sign reads as an option", {"-1", "5"}, "неизвестный параметр «-1»"},
+        {"a blank before", {" 1", "5"}, firstPage},
+        {"a blank after", {"1", "5 "}, lastPage},
+        {"an empty argument", {"", "5"}, firstPage},
+        {"a fraction", {"1.5", "5"}, firstPage},
+        {"page 0", {"0", "5"}, firstPage},
+        {"past the largest page", {"1", "100001"}, lastPage},
+        {"past every integer type", {"1", "99999999999999999999"}, lastPage},
+        {"first after last", {"9", "5"}, "первая страница (9) больше последней (5)"},
+        {"no pages", {}, "не указаны первая и последняя страницы"},
+        {"no pages, only options", {"-n", "4", "-2"}, "не указаны первая и последняя страницы"},
+        {"one page", {"5"}, "не указана последняя страница"},
+        {"an extra argument", {"1", "2", "3"}, "лишний аргумент «3»"},
+        {"an unknown long option", {"--pages", "1", "2"}, "неизвестный параметр «--pages»"},
+        {"no abbreviations", {"--two", "1", "2"}, "неизвестный параметр «--two»"},
+        {"an unknown short option", {"-x", "1", "2"}, "неизвестный параметр «-x»"},
+        {"an unknown short option in a bundle", {"-2x", "1", "2"}, "неизвестный параметр «-x»"},
+        {"a Cyrillic option letter", {"-н", "1", "2"}, "неизвестный параметр «-н»"},
+        {"an option after the help request",
+         {"--bogus", "--help"},
+         "неизвестный параметр «--bogus»"},
+        {"3 pages per sheet",
+         {"--per-sheet", "3", "1", "2"},
+         "на листе может быть 2, 4 или 8 страниц, а не «3»"},
+        {"16 pages per sheet", {"-n16", "1", "2"}, "на листе может быть 2, 4 или 8 страниц"},
+        {"a padded page count", {"-n", "04", "1", "2"}, "на листе может быть 2, 4 или 8 страниц"},
+        {"an empty page count",
+         {"--per-sheet=", "1", "2"},
+         "на листе может быть 2, 4 или 8 страниц, а не «»"},
+        {"-n without its value", {"1", "2", "-n"}, "параметру «-n» нужно значение"},
+        {"--side without its value", {"1", "2", "--side"}, "параметру «--side» нужно значение"},
+        {"another side",
+         {"-2", "--side", "left", "1", "2"},
+         "сторона листа — front или back, а не «left»"},
+        {"a side in capitals", {"-2", "-s", "FRONT", "1", "2"}, "сторона листа — front или back"},
+        {"the back of a one-sided job",
+         {"--side", "back", "1", "4"},
+         "у односторонней печати нет оборотной стороны"},
+        {"a value for a flag", {"--json=yes", "1", "2"}, "параметр «--json» не принимает значения"},
+        {"JSON of one side",
+         {"--json", "-2", "-s", "front", "1", "4"},
+         "параметры --json и --side вместе не указываются"},
+        {"--out-dir without --pdf",
+         {"--out-dir", "out", "1", "2"},
+         "параметр --out-dir действует только вместе с --pdf"},
+        {"--force without --pdf",
+         {"--force", "1", "2"},
+         "параметр --force действует только вместе с --pdf"},
+        {"--pdf with one page",
+         {"--pdf", "doc.pdf", "3"},
+         "после --pdf укажите обе страницы, первую и последнюю, или ни одной"},
+        {"--pdf with a side",
+         {"--pdf", "doc.pdf", "-s", "front"},
+         "параметр --side не сочетается с --pdf"},
+        {"--pdf with JSON",
+         {"--pdf", "doc.pdf", "--json"},
+         "параметр --json не сочетается с --pdf"},
+        {"--pdf without a name", {"--pdf=", "1", "2"}, "у параметра --pdf пустое имя файла"},
+        {"--pdf with bad pages", {"--pdf", "doc.pdf", "1", "x"}, lastPage},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(r)) << describe(r);
+        const std::string& message = std::get<UsageError>(r).message;
+        EXPECT_THAT(message, testing::StartsWith(c.messageStart));
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(ParseOptions, ShowsControlCharactersOfAnArgumentAsQuestionMarks) {
+    const ParseResult r = parseOptions({"1\n2", "5"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(r));
+    EXPECT_EQ(std::get<UsageError>(r).message,
+              "первая страница должна быть целым числом от 1 до 100000, а не «1?2»");
+}
+
+}  // namespace
+}  // namespace listoran::cli
