@@ -1,7 +1,9 @@
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run test test-dev test-asan bench clean
+.PHONY: all deps build run package test test-dev test-asan test-fuzz fuzz fuzz-build bench bench-startup clean
 
 JOBS ?= $(shell nproc)
+# How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -15,7 +17,7 @@ build: deps
 run: build
 	@bash scripts/run.sh build/dev
 
-test: deps test-dev test-asan
+test: deps test-dev test-fuzz test-asan
 
 test-dev:
 	cmake --preset dev
@@ -27,10 +29,30 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+test-fuzz: fuzz-build
+	@bash fuzz/run.sh build/fuzz/fuzz/listoran-engine-fuzzer 20
+
+fuzz: deps fuzz-build
+	@bash fuzz/run.sh build/fuzz/fuzz/listoran-engine-fuzzer $(FUZZ_SECONDS)
+
+fuzz-build:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# A Debian package of the release build, in build/release.
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack
+
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	@for b in build/bench/bench/listoran-bench-*; do echo "== $$b"; "$$b"; done
+	@for b in build/bench/bench/listoran-bench-*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+# Start-up and peak memory of the window against a floor Qt program, on a private Xvfb.
+bench-startup: deps
+	@bash bench/startup.sh
 
 clean:
 	rm -rf build

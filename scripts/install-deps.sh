@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev
+  # the engine fuzzer: clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
   fonts-liberation2 libqt6widgets6 qt6-qpa-plugins
   # tests: a real X server, a way to drive it, and the clipboard read from outside
@@ -17,6 +19,7 @@ packages=(
   librsvg2-bin imagemagick
   # installation checks and the Debian package
   desktop-file-utils appstream dpkg-dev man-db
+  time libxdamage-dev  # benchmarks: peak memory, and the start-up probe's view of the screen
 )
 
 missing=()

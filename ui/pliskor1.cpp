@@ -1,8 +1,12 @@
 #include "pliskor1.h"
 
+#include <QButtonGroup>
+#include <QItemSelection>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
 
 #include "checked.h"
 #include "error_report.h"
@@ -57,6 +61,18 @@ void setLabelText(QLabel* label, const std::string& text) {
     label->resize(label->sizeHint().width(), label->height());
 }
 
+// Which of the list's first `count` lines are selected, read from the ranges of its selection
+// rather than asked line by line (each asking searches all the ranges).
+std::vector<bool> selectedRows(const QListWidget* widget, int count) {
+    std::vector<bool> rows(static_cast<std::size_t>(std::max(count, 0)), false);
+    for (const QItemSelectionRange& range : widget->selectionModel()->selection()) {
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row) {
+            rows[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    return rows;
+}
+
 // The control's own enabled flag, whatever its parent's.
 void setOwnEnabled(QWidget* w, bool enabled) {
     if (w->testAttribute(Qt::WA_ForceDisabled) == enabled) w->setEnabled(enabled);
@@ -65,6 +81,10 @@ void setOwnEnabled(QWidget* w, bool enabled) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    // The window's font, Arial 13 px, is set before its controls exist: the form's fonts
+    // (family and weight only) resolve to their final size at once, where the page fields
+    // would otherwise lay out their text in the default font first.
+    setFont(arial(13));
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -78,7 +98,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 TForm1::~TForm1() = default;
 
 void TForm1::applyLook() {
-    setFont(arial(13));
     setBackground(ui->clientArea, kWindowColour);
     for (QWidget* w : {ui->Panel4, ui->Panel5}) setBackground(w, palette().color(QPalette::Button));
 
@@ -122,6 +141,11 @@ void TForm1::connectControls() {
     connectSpinEdit(ui->SpinEdit2, m_logic.SpinEdit2);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
+    // Qt groups radio buttons by parent across everything under it, Panel3's included: the
+    // printing-mode pair gets a group of its own so clicking its checked button keeps it.
+    auto* modeButtons = new QButtonGroup(this);
+    modeButtons->addButton(ui->RadioButton1);
+    modeButtons->addButton(ui->RadioButton2);
     const std::pair<QRadioButton*, listoran::RadioButton*> radios[] = {
         {ui->RadioButton1, &m_logic.RadioButton1}, {ui->RadioButton2, &m_logic.RadioButton2},
         {ui->RadioButton3, &m_logic.RadioButton3}, {ui->RadioButton4, &m_logic.RadioButton4},
@@ -213,6 +237,8 @@ void TForm1::Panel5Click() { handle([this] { m_logic.Panel5Click(); }); }
 
 void TForm1::Ris() {
     const QString name = QString::fromStdString(m_logic.schemeName());
+    // Start-up asks for the first picture twice; the one on show is already it.
+    if (ui->Image1->property("scheme").toString() == name && !ui->Image1->pixmap().isNull()) return;
     ui->Image1->setPixmap(schemepicture::render(schemepicture::load(name), ui->Image1->size()));
     ui->Image1->setProperty("scheme", name);
 }
@@ -221,7 +247,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* widget = static_cast<QWidget*>(watched);
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {
+        // The filter sees the release before a disabled panel would drop it.
+        if (mouse->button() == Qt::LeftButton && widget->isEnabled() &&
+            widget->rect().contains(mouse->position().toPoint())) {
             if (watched == ui->Panel4 || watched == ui->Label14) {
                 Panel4Click();
                 return true;
@@ -241,9 +269,9 @@ void TForm1::listSelectionChanged(QListWidget* widget, LayoutList& list,
                                   void (listoran::MainWindowLogic::*click)()) {
     if (m_refreshing) return;
     handle([&] {
-        for (int i = 0; i < widget->count() && i < list.count(); ++i) {
-            list.setSelected(i, widget->item(i)->isSelected());
-        }
+        const int count = std::min(widget->count(), list.count());
+        const std::vector<bool> selected = selectedRows(widget, count);
+        for (int i = 0; i < count; ++i) list.setSelected(i, selected[i]);
         (m_logic.*click)();
     });
 }
@@ -257,10 +285,23 @@ void TForm1::showList(QListWidget* widget, const LayoutList& list, std::uint64_t
         widget->addItems(lines);
         shownRevision = list.revision();
     }
-    for (int i = 0; i < list.count(); ++i) {
-        QListWidgetItem* item = widget->item(i);
-        if (item->isSelected() != list.selected(i)) item->setSelected(list.selected(i));
+    const int count = list.count();
+    const std::vector<bool> shown = selectedRows(widget, count);
+    bool same = true;
+    for (int i = 0; i < count && same; ++i) same = shown[i] == list.selected(i);
+    if (same) return;
+    // The whole selection in one step, each run of selected lines as one range: one signal
+    // and one repaint, however many lines change.
+    QItemSelection selection;
+    const QAbstractItemModel* model = widget->model();
+    for (int first = 0; first < count; ++first) {
+        if (!list.selected(first)) continue;
+        int last = first;
+        while (last + 1 < count && list.selected(last + 1)) ++last;
+        selection.select(model->index(first, 0), model->index(last, 0));
+        first = last;
     }
+    widget->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TForm1::refresh() {

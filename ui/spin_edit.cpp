@@ -99,13 +99,23 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
 // The edit is already made when this runs: a text longer than before and than the limit loses
 // the characters just inserted before the caret, down to the limit or to the old length.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
+    // Characters, not UTF-16 units: a surrogate pair counts once and is never cut in half.
+    const auto characters = [](const QString& s) {
+        return static_cast<int>(s.size() - std::count_if(s.begin(), s.end(), [](QChar c) {
+                                               return c.isLowSurrogate();
+                                           }));
+    };
     const int maxLength = m_field->m_maxLength;
-    const int newLength = static_cast<int>(input.size());
-    const int growth = newLength - static_cast<int>(m_field->m_committedText.size());
+    const int newLength = characters(input);
+    const int growth = newLength - characters(m_field->m_committedText);
     if (maxLength <= 0 || growth <= 0 || newLength <= maxLength) return Acceptable;
-    const int cut = std::min(growth, newLength - maxLength);
-    input.remove(pos - cut, cut);
-    pos -= cut;
+    for (int cut = std::min(growth, newLength - maxLength); cut > 0; --cut) {
+        const bool pair = pos >= 2 && input.at(pos - 1).isLowSurrogate() &&
+                          input.at(pos - 2).isHighSurrogate();
+        const int n = pair ? 2 : 1;
+        input.remove(pos - n, n);
+        pos -= n;
+    }
     QApplication::beep();
     return Acceptable;
 }

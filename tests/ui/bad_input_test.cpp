@@ -1,0 +1,336 @@
+// Bad input on the real main window: texts pasted into the page fields, and help files that are
+// missing, unreadable as text or too large. Each gives its documented behaviour or a clear error
+// report, and leaves the rest of the window as it was.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "pliskor1.h"
+#include "pliskor2.h"
+#include "spin_edit.h"
+#include "ui_pliskor1.h"
+
+namespace {
+
+// What the next modal window was, closed as soon as it showed.
+struct Modal {
+    QString kind;  // "TForm2", "QMessageBox" or empty when none showed
+    QString title;
+    QString text;  // the information window's text, or the error report's message
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+class ModalCatcher {
+public:
+    ModalCatcher() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            ++count;
+            seen.title = w->windowTitle();
+            if (auto* form = qobject_cast<TForm2*>(w)) {
+                seen.kind = QStringLiteral("TForm2");
+                seen.text = form->Memo1()->toPlainText();
+                form->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                seen.kind = QStringLiteral("QMessageBox");
+                seen.text = box->text();
+                seen.icon = box->icon();
+                box->accept();
+            } else {
+                seen.kind = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        m_timer.start();
+    }
+    Modal seen;
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The bytes of a string literal, NUL bytes included.
+template <std::size_t N>
+QByteArray bytesOf(const char (&literal)[N]) {
+    return QByteArray(literal, N - 1);
+}
+
+// The offscreen platform warns each time a modal window opens.
+QtMessageHandler previousHandler = nullptr;
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("propagateSizeHints"))) return;
+    previousHandler(type, context, text);
+}
+
+}  // namespace
+
+class BadInputTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString startDir;
+
+    const Ui::TForm1& c() const { return form->controls(); }
+
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void clickLine(QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void retype(SpinEdit* field, const QString& text) {
+        click(field->lineEdit());
+        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+
+    // The fields, buttons, counts, lists and selections as the window shows them.
+    QStringList snapshot() const {
+        QStringList parts{c().SpinEdit1->text(), c().SpinEdit2->text(), c().Label4->text(),
+                          c().Label12->text()};
+        for (QRadioButton* b : {c().RadioButton1, c().RadioButton2, c().RadioButton3,
+                                c().RadioButton4, c().RadioButton5}) {
+            parts << (b->isChecked() ? "checked" : "-");
+        }
+        for (QListWidget* list : {c().ListBox1, c().ListBox2}) {
+            for (int i = 0; i < list->count(); ++i) {
+                parts << list->item(i)->text() + (list->item(i)->isSelected() ? " selected" : "");
+            }
+            parts << QStringLiteral("end of %1").arg(list->objectName());
+        }
+        for (QWidget* w : {static_cast<QWidget*>(c().Button2), static_cast<QWidget*>(c().Button5),
+                           static_cast<QWidget*>(c().Button6), static_cast<QWidget*>(c().Panel4),
+                           static_cast<QWidget*>(c().Panel5)}) {
+            parts << w->objectName() + (w->isEnabled() ? " on" : " off");
+        }
+        return parts;
+    }
+
+private slots:
+    void initTestCase() {
+        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
+    }
+
+    void init() {
+        startDir = QDir::currentPath();
+        workDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(workDir->isValid());
+        QVERIFY(QDir::setCurrent(workDir->path()));
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        QVERIFY(QDir::setCurrent(startDir));
+        workDir.reset();
+    }
+
+    // A paste replaces the selected text and is cut to the field's length in characters, but
+    // not filtered. The text reads as a whole number or as the field's lower limit, and is not
+    // clamped until the field is left: the page count follows what it reads.
+    void pastedText_data() {
+        // Pages 5 to 100: the first page takes 3 characters and has the limits 1 and 100, the
+        // last page takes 4 characters and has the limits 5 and 1000.
+        QTest::addColumn<bool>("lastPage");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("afterLeaving");
+        QTest::addColumn<QString>("countAfterLeaving");
+
+        const auto first = [](const char* name, const QString& pasted, const QString& shown,
+                              int value, const char* count, const QString& left,
+                              const char* countLeft) {
+            QTest::addRow("first page, %s", name)
+                << false << pasted << shown << value << QString::fromLatin1(count) << left
+                << QString::fromLatin1(countLeft);
+        };
+        first("empty", "", "", 1, "100", "", "100");
+        first("minus", "-", "-", 1, "100", "-", "100");
+        first("plus", "+", "+", 1, "100", "+", "100");
+        first("blank before", " 7", " 7", 1, "100", " 7", "100");
+        first("dollar hex", "$1F", "$1F", 1, "100", "$1F", "100");
+        first("0x hex, cut", "0x10", "0x1", 1, "100", "0x1", "100");
+        first("exponent", "1e3", "1e3", 1, "100", "1e3", "100");
+        first("Arabic-Indic digit", "٣", "٣", 1, "100", "٣", "100");
+        first("full-width digits", "１２", "１２", 1, "100", "１２", "100");
+        first("above the limit, cut", "5000", "500", 500, "-399", "100", "1");
+        first("past 32 bits, cut", "2147483648", "214", 214, "-113", "100", "1");
+        first("longer than the field", "123456789012", "123", 123, "-22", "100", "1");
+        // Two characters outside the Basic Multilingual Plane fit three characters.
+        first("mathematical digits", "𝟏𝟐", "𝟏𝟐", 1, "100", "𝟏𝟐", "100");
+
+        const auto last = [](const char* name, const QString& pasted, const QString& shown,
+                             int value, const char* count, const QString& left,
+                             const char* countLeft) {
+            QTest::addRow("last page, %s", name)
+                << true << pasted << shown << value << QString::fromLatin1(count) << left
+                << QString::fromLatin1(countLeft);
+        };
+        last("empty", "", "", 5, "1", "", "1");
+        last("minus", "-", "-", 5, "1", "-", "1");
+        last("plus", "+", "+", 5, "1", "+", "1");
+        last("blank before", " 7", " 7", 5, "1", " 7", "1");
+        last("dollar hex", "$1F", "$1F", 5, "1", "$1F", "1");
+        last("0x hex", "0x10", "0x10", 5, "1", "0x10", "1");
+        last("exponent", "1e3", "1e3", 5, "1", "1e3", "1");
+        last("Arabic-Indic digit", "٣", "٣", 5, "1", "٣", "1");
+        last("full-width digits", "１２", "１２", 5, "1", "１２", "1");
+        last("above the limit", "5000", "5000", 5000, "4996", "1000", "996");
+        last("past 32 bits, cut", "2147483648", "2147", 2147, "2143", "1000", "996");
+        last("longer than the field", "123456789012", "1234", 1234, "1230", "1000", "996");
+        last("mathematical digits", "𝟏𝟐𝟑", "𝟏𝟐𝟑", 5, "1", "𝟏𝟐𝟑", "1");
+    }
+
+    void pastedText() {
+        QFETCH(bool, lastPage);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(int, value);
+        QFETCH(QString, count);
+        QFETCH(QString, afterLeaving);
+        QFETCH(QString, countAfterLeaving);
+
+        retype(c().SpinEdit2, QStringLiteral("100"));
+        retype(c().SpinEdit1, QStringLiteral("5"));
+        click(c().Button2);
+        QCOMPARE(c().ListBox1->count(), 48);
+
+        SpinEdit* field = lastPage ? c().SpinEdit2 : c().SpinEdit1;
+        const listoran::SpinField& engineField =
+            lastPage ? form->logic().SpinEdit2 : form->logic().SpinEdit1;
+        QGuiApplication::clipboard()->setText(pasted);
+        click(field->lineEdit());
+        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(QString::fromStdString(engineField.text()), shown);
+        QCOMPARE(engineField.Value(), value);
+        QCOMPARE(c().Label4->text(), count);
+        QVERIFY2(c().Button2->isEnabled() && c().ListBox1->count() == 0,
+                 "the edit ends the result");
+
+        QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+        QVERIFY(!field->lineEdit()->hasFocus());
+        QCOMPARE(field->text(), afterLeaving);
+        QCOMPARE(QString::fromStdString(engineField.text()), afterLeaving);
+        QCOMPARE(c().Label4->text(), countAfterLeaving);
+    }
+
+    // The help commands with bad help files, in the middle of a job: an information window
+    // with the text or the error report, and then the window as it was.
+    void helpFile_data() {
+        QTest::addColumn<bool>("author");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");  // shown text, or the report's message
+
+        const QString nul(QChar(0));
+        for (bool author : {false, true}) {
+            const char* command = author ? "about the author" : "about the program";
+            const QString name = author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt");
+            const QString path = QStringLiteral("%1/") + name;  // %1: the working directory
+            QTest::addRow("%s, missing", command)
+                << author << "missing" << QByteArray() << "QMessageBox"
+                << QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
+            QTest::addRow("%s, a directory", command)
+                << author << "directory" << QByteArray() << "QMessageBox"
+                << QStringLiteral("Cannot open file \"%1\". Is a directory.").arg(path);
+            QTest::addRow("%s, empty", command)
+                << author << "file" << QByteArray() << "TForm2" << QString();
+            // NUL and control bytes are valid UTF-8; nothing after them is lost.
+            QTest::addRow("%s, NUL bytes", command)
+                << author << "file" << bytesOf("Справка\0\0\x01конец\n") << "TForm2"
+                << QStringLiteral("Справка") + nul + nul + QChar(1) + QStringLiteral("конец\n");
+            // Not UTF-8: read as Windows-1251, line breaks made "\n".
+            QTest::addRow("%s, binary", command)
+                << author << "file" << bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") << "TForm2"
+                << QStringLiteral("\u2030PNG\n\x1a\n") + nul + nul + nul + QStringLiteral("\nIHDR");
+            QTest::addRow("%s, Windows-1251", command)
+                << author << "file" << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\r\n\xB9 1") << "TForm2"
+                << QStringLiteral("Привет\n№ 1");
+            QTest::addRow("%s, over the capacity", command)
+                << author << "too large" << QByteArray() << "QMessageBox"
+                << QStringLiteral("Text exceeds memo capacity.");
+        }
+    }
+
+    void helpFile() {
+        QFETCH(bool, author);
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+
+        const QString name = author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt");
+        if (setup == QLatin1String("directory")) QVERIFY(QDir().mkdir(name));
+        if (setup == QLatin1String("file")) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        if (setup == QLatin1String("too large")) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(helpwindow::kMemoCapacity + 1));  // sparse: nothing written
+        }
+
+        // A booklet with lines selected on both sides.
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        clickLine(c().ListBox1, 1);
+        click(c().Panel4);
+        clickLine(c().ListBox2, 0);
+        click(c().SpinEdit1->lineEdit());  // the caret in a field
+        const QStringList before = snapshot();
+        QCOMPARE(before.filter(QStringLiteral(" selected")).size(), 3);
+
+        ModalCatcher catcher;
+        author ? form->N3Click() : form->N2Click();
+        QCOMPARE(catcher.count, 1);
+        QCOMPARE(catcher.seen.kind, kind);
+        QCOMPARE(catcher.seen.text, text.contains(QLatin1String("%1"))
+                                        ? text.arg(QDir::toNativeSeparators(QDir::currentPath()))
+                                        : text);
+        if (kind == QLatin1String("QMessageBox")) {
+            QCOMPARE(catcher.seen.title, QStringLiteral("Листоран"));
+            QCOMPARE(catcher.seen.icon, QMessageBox::Critical);
+        } else {
+            QCOMPARE(catcher.seen.title, (author ? c().N3 : c().N2)->text());
+        }
+        QVERIFY(form->findChildren<TForm2*>().isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(snapshot(), before);
+
+        // The job goes on: the back selection is copied.
+        click(c().Button6);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 c().ListBox2->item(0)->text().chopped(1) + u',' +
+                     c().ListBox2->item(2)->text().chopped(1));
+    }
+};
+
+QTEST_MAIN(BadInputTest)
+#include "bad_input_test.moc"
