@@ -113,7 +113,8 @@ awk -v runs="$runs" -v target="$target_ratio" \
   printf "Program / floor, medians: start-up %.2f, peak memory %.2f; target at most %.2f: %s\n",
     rt, rm, target, (rt <= target && rm <= target) ? "met" : "MISSED"
 }'
-echo "Load average (1 min) before and after: $load_before, $load_after ($(nproc) cores)"
-if awk -v a="$load_before" -v b="$load_after" 'BEGIN { exit !(a > 0.5 || b > 0.5) }'; then
+# The runs themselves keep about one core busy.
+echo "Load average (1 min) before and after the runs: $load_before, $load_after ($(nproc) cores)"
+if awk -v a="$load_before" -v b="$load_after" 'BEGIN { exit !(a > 0.5 || b > 1.5) }'; then
   echo "The machine was busy with other work: these figures were taken under load."
 fi

@@ -12,9 +12,10 @@
 //
 //   window=0x... mapped_ms=M painted_ms=P
 //
-// (milliseconds since the exec), waits for COMMAND to end (it has to be closed from outside,
-// e.g. by xdotool) and exits with its exit code. Exit code 1: no such window was painted
-// within --timeout-s (default 30 s); COMMAND is then killed.
+// (milliseconds since the exec), waits for COMMAND to end (closed from outside, e.g. by
+// xdotool, or by itself, as the floor's --quit-after-paint does) and exits with its exit code.
+// Exit code 1: no such window was painted within --timeout-s (default 30 s), and COMMAND is
+// killed; or COMMAND ended before its window was painted.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -74,6 +75,13 @@ void usage() {
                  "TITLE -- COMMAND [ARG...]\n");
 }
 
+// The child's exit code, 128+signal for a signal.
+int exitCode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 1;
+}
+
 // Waits up to timeoutMs for the child; kills it after that. Its exit code, 128+signal.
 int reap(pid_t child, double timeoutMs) {
     const double end = nowMs() + timeoutMs;
@@ -90,9 +98,7 @@ int reap(pid_t child, double timeoutMs) {
         }
         usleep(5000);
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return 1;
+    return exitCode(status);
 }
 
 }  // namespace
@@ -154,6 +160,9 @@ int main(int argc, char** argv) {
 
     Window target = None;
     double mappedAt = -1, lastDrawAt = -1;
+    bool ended = false;
+    double endedAt = 0;
+    int childStatus = 0;
     std::vector<Damage> damages;
     const double deadline = start + timeoutMs;
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
@@ -188,12 +197,20 @@ int main(int argc, char** argv) {
         if (now > deadline) {
             std::fprintf(stderr, "listoran-startup-probe: no window '%s' was painted within %.0f s\n",
                          title.c_str(), timeoutMs / 1e3);
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
+            if (!ended) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
             return 1;
         }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
+        // A program that ends right after its first paint (the floor's --quit-after-paint):
+        // its last drawing may still be on its way, so the events get one more quiet spell.
+        if (!ended && waitpid(child, &childStatus, WNOHANG) == child) {
+            ended = true;
+            endedAt = now - start;
+        }
+        if (ended && now - start - endedAt >= quietMs) {
+            if (lastDrawAt >= 0) break;
             std::fprintf(stderr, "listoran-startup-probe: the program ended before its window was painted\n");
             return 1;
         }
@@ -207,5 +224,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (Damage d : damages) XDamageDestroy(dpy, d);
     XCloseDisplay(dpy);
-    return reap(child, timeoutMs);
+    return ended ? exitCode(childStatus) : reap(child, timeoutMs);
 }
