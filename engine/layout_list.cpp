@@ -5,23 +5,12 @@
 namespace listoran {
 
 void LayoutList::clear() {
-    m_chars.clear();
+    m_used = 0;
     m_top.clear();
     m_bottom.clear();
     m_selCount = 0;
     ++m_revision;
 }
-
-LayoutList::Line LayoutList::store(std::string_view line) {
-    const auto begin = static_cast<std::uint32_t>(m_chars.size());
-    m_chars.append(line);
-    ++m_revision;
-    return {begin, static_cast<std::uint32_t>(m_chars.size()), false};
-}
-
-void LayoutList::add(std::string_view line) { m_bottom.push_back(store(line)); }
-
-void LayoutList::insertTop(std::string_view line) { m_top.push_back(store(line)); }
 
 const LayoutList::Line& LayoutList::at(int index) const {
     if (index < 0 || index >= count()) throw ListIndexError(index);
@@ -35,7 +24,7 @@ LayoutList::Line& LayoutList::at(int index) {
 
 std::string_view LayoutList::text(int index) const {
     const Line& line = at(index);
-    return std::string_view(m_chars).substr(line.begin, line.end - line.begin);
+    return std::string_view(m_chars.data() + line.begin, line.end - line.begin);
 }
 
 bool LayoutList::selected(int index) const { return at(index).selected; }

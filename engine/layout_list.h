@@ -7,7 +7,6 @@
 // bottom up, costs linear time in its length.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +15,8 @@ namespace listoran {
 class LayoutList {
 public:
     void clear();
-    void add(std::string_view line);        // as the new last line
-    void insertTop(std::string_view line);  // before the current first line
+    void add(std::string_view line) { m_bottom.push_back(store(line)); }      // as the new last line
+    void insertTop(std::string_view line) { m_top.push_back(store(line)); }  // before line 0
 
     int count() const { return static_cast<int>(m_top.size() + m_bottom.size()); }
     // Valid until the list changes.
@@ -37,11 +36,22 @@ private:
         std::uint32_t end;
         bool selected;
     };
-    Line store(std::string_view line);
+    // Inline: a build stores up to a thousand short lines, and the call would cost as much as
+    // the copy.
+    Line store(std::string_view line) {
+        const std::size_t begin = m_used;
+        if (m_chars.size() - m_used < line.size()) m_chars.resize(2 * m_chars.size() + line.size());
+        char* out = m_chars.data() + m_used;
+        for (char c : line) *out++ = c;  // a few characters: a loop beats a call to memcpy
+        m_used += line.size();
+        ++m_revision;
+        return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(m_used), false};
+    }
     Line& at(int index);
     const Line& at(int index) const;
 
-    std::string m_chars;
+    std::vector<char> m_chars;  // the first m_used are the lines' characters; the rest is room
+    std::size_t m_used = 0;
     std::vector<Line> m_top;     // inserted at the top: the last one is line 0
     std::vector<Line> m_bottom;  // added at the end, in order
     int m_selCount = 0;
