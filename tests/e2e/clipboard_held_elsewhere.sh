@@ -18,57 +18,13 @@ expected_front='16,1,14,3,12,5,10,7'
 expected_back='8,9,6,11,4,13,2,15'
 
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 holder_pid=""
 window=""
 clip=""
 
-cleanup() {
-  for pid in "$holder_pid" "$program_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/program.log" ]; then
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2
-  fi
-  exit 1
-}
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
-command -v Xvfb >/dev/null || skip "no X server can be started: Xvfb is not installed."
-for tool in xdotool xwininfo xclip; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)."
-done
-[ -x "$program" ] || fail "the program $program is missing."
-
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-start_xvfb "$work/xvfb.log" || true
-if [ -z "$display" ]; then
-  cat "$work/xvfb.log" 2>/dev/null
-  skip "no X server can be started (Xvfb on displays :90 to :189)."
-fi
-export DISPLAY="$display"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-echo "X server: Xvfb on $DISPLAY"
+source "$(dirname "$0")/x_session.sh"
+start_x_session "$program"
 
 # Sets clip to the clipboard as a paste elsewhere reads it, trailing line breaks included.
 read_clipboard() {
@@ -81,6 +37,7 @@ read_clipboard() {
 hold_clipboard() {  # hold_clipboard TEXT
   printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   holder_pid=$!
+  cleanup_pids+=("$holder_pid")
   for _ in $(seq 50); do
     read_clipboard
     [ "$clip" = "$1" ] && break
@@ -117,6 +74,7 @@ expect_one_window() {  # expect_one_window WHAT
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
+cleanup_pids+=("$program_pid")
 for _ in $(seq 20); do
   window=$(timeout 1 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
   [ -n "$window" ] && break

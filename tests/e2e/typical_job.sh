@@ -21,70 +21,18 @@ expected_front='16,1,14,3,12,5,10,7'
 expected_back='8,9,6,11,4,13,2,15'
 
 work=$(mktemp -d)
-xvfb_pid=""
 program_pid=""
 window=""
 failure_shot="$PWD/typical_job_failure.png"
 
-cleanup() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "$xvfb_pid" ] && command -v import >/dev/null; then
-    if import -window root "$failure_shot" 2>/dev/null; then
-      echo "Screenshot of the screen at the failure: $failure_shot" >&2
-    fi
-  fi
-  if [ -s "$work/program.log" ]; then
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2
-  fi
-  exit 1
-}
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
-# --- A private X server on the first free display from :90 on, without a window manager.
-
-command -v Xvfb >/dev/null || skip "no X server can be started: Xvfb is not installed."
-for tool in xdotool xwininfo xclip; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)."
-done
-[ -x "$program" ] || fail "the program $program is missing."
-
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-start_xvfb "$work/xvfb.log" || true
-if [ -z "$display" ]; then
-  cat "$work/xvfb.log" 2>/dev/null
-  skip "no X server can be started (Xvfb on displays :90 to :189)."
-fi
-export DISPLAY="$display"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-echo "X server: Xvfb on $DISPLAY"
+source "$(dirname "$0")/x_session.sh"
+start_x_session "$program"
 
 # --- The program and its window.
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
+cleanup_pids+=("$program_pid")
 
 for _ in $(seq 20); do
   window=$(timeout 1 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n 1)
