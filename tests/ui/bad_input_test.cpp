@@ -18,6 +18,11 @@
 #include "pliskor2.h"
 #include "spin_edit.h"
 #include "ui_pliskor1.h"
+#include "window_driver.h"
+
+using windowdriver::click;
+using windowdriver::clickLine;
+using windowdriver::retype;
 
 namespace {
 
@@ -85,17 +90,6 @@ private:
     QString startDir;
 
     const Ui::TForm1& c() const { return form->controls(); }
-
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    void clickLine(QListWidget* list, int row) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
-    }
-    void retype(SpinEdit* field, const QString& text) {
-        click(field->lineEdit());
-        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field->lineEdit(), text);
-    }
 
     // The fields, buttons, counts, lists and selections as the window shows them.
     QStringList snapshot() const {

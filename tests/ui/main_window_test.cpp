@@ -12,6 +12,12 @@
 #include "scheme_picture.h"
 #include "spin_edit.h"
 #include "ui_pliskor1.h"
+#include "window_driver.h"
+
+using windowdriver::click;
+using windowdriver::clickLine;
+using windowdriver::lines;
+using windowdriver::retype;
 
 namespace {
 
@@ -48,21 +54,6 @@ private:
     std::unique_ptr<TForm1> form;
     const Ui::TForm1& c() const { return form->controls(); }
 
-    void retype(SpinEdit* field, const QString& text) {
-        field->lineEdit()->setFocus();
-        field->lineEdit()->selectAll();
-        QTest::keyClicks(field->lineEdit(), text);
-    }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    void clickLine(QListWidget* list, int row) {
-        const QRect r = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    QStringList lines(QListWidget* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
-    }
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 private slots:

@@ -1,0 +1,34 @@
+#pragma once
+// What a user does to the main window, with real mouse and key events: the steps the window
+// tests share.
+
+#include <QListWidget>
+#include <QStringList>
+#include <QtTest>
+
+#include "spin_edit.h"
+
+namespace windowdriver {
+
+inline void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+inline void clickLine(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+// A click in the field, Ctrl+A, then the text typed key by key over the selection.
+inline void retype(SpinEdit* field, const QString& text) {
+    click(field->lineEdit());
+    QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field->lineEdit(), text);
+}
+
+// The lines a list shows, in order.
+inline QStringList lines(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+}  // namespace windowdriver
