@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
 .PHONY: all deps build run package test test-dev test-asan test-fuzz fuzz fuzz-build bench bench-startup clean
 

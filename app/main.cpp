@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Листоран: start-up, the event loop and the end of the program.
 
 #include <dlfcn.h>

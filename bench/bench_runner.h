@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the benchmarks of one executable: the console report, plus each benchmark's time
 // kept for the verdict that the executable prints after the runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke in the last-page field: its text changes, and the change runs the results
 // reset, the last-page rule and the page and sheet counts, as in the window. The text
 // alternates between "999" and "1000" so that every write is a change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BuildLayout for a 1000-page job in each of the six modes, timed next to a floor: the same
 // 1000 page numbers written with std::to_chars, each followed by a comma, into one buffer
 // that is allocated once. The floor is what any layout costs at least (the digits have to be

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the program against the floor (bench/floor: the least a Qt Widgets program with
 # a window like this one's does), on a private Xvfb without a window manager.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how long a program takes from exec until its main window is on the screen and
 // painted, on an X server without a window manager (the private Xvfb of bench/startup.sh).
 //

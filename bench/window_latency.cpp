@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own latency, on the offscreen platform: from the user's action until the
 // window shows its result, that is until the handler has run and the changed controls have
 // been painted into the window's backing store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout of a job as listoran-layout prints it: built, checked and selected by the engine
 // exactly as the window does it, then written as text or JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // listoran-layout: the page lists of a print job on the command line, and PDF documents
 // rearranged by them.
 

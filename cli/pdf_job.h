@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The --pdf job: the pages of a PDF document copied into one new document per side of the
 // printed sheets, in the order of that side's list: <name>-front.pdf and, two-sided,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PDF document read with qpdf, whose pages can be copied, in any order, into new documents.
 

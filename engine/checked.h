@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 32-bit arithmetic of the page rules and the layout: every sum, difference and product is
 // checked, and division truncates toward zero (a remainder has the sign of the dividend).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a copy puts its text: the system clipboard in the window, a recorder in tests.
 

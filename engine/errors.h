@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The errors the program raises. Each carries the message that the error report shows;
 // no handler catches them, the application's error report does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One list of layout lines, each with its selected flag: the front list or the back list.
 //

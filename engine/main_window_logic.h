@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's logic without the window: the logical state of every control that the
 // handlers read or write, and the handlers themselves in their step order. The Qt window

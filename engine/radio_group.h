@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Radio buttons grouped by their parent: checking one unchecks the others of its group, then
 // reports the click; checking the button that is already checked reports nothing.

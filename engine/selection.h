@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Selecting layout lines, carrying a selection to the matching sheets of the other list, and
 // the copy text.

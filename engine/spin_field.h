@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page field: a number typed as text, with limits and a step, that reports every change
 // of its text at once. The page rules read and write it exactly as described below, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coverage-guided fuzzer for the window's logic: the input bytes are a session of user actions on
 // a MainWindowLogic, and after every step the rules that must always hold are checked.
 //

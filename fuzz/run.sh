@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the engine fuzzer for a number of seconds, starting from the seed corpus.
 #
 # Usage: run.sh FUZZER SECONDS

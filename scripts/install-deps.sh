@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing the program need.
 # Does nothing when they are all present, so `make run` and `make test` can call it every time.
 set -euo pipefail
@@ -8,7 +9,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev
+  libqpdf-dev libcups2-dev nlohmann-json3-dev
   # the engine fuzzer: clang and its libFuzzer runtime
   clang libclang-rt-14-dev
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
@@ -19,6 +20,9 @@ packages=(
   librsvg2-bin imagemagick
   # installation checks and the Debian package
   desktop-file-utils appstream dpkg-dev man-db
+  debhelper fakeroot lintian equivs
+  # documents: reading imposed sheets back, and a private print server for the printing tests
+  poppler-utils qpdf cups-daemon cups-client
   time libxdamage-dev  # benchmarks: peak memory, and the start-up probe's view of the screen
 )
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the picture sources of the program to PNG:
 #   resources/schemes/<name>.svg  ->  resources/schemes/<name>.png  (sheet scheme pictures)
 #   resources/icons/listoran.svg  ->  resources/icons/listoran-<size>.png

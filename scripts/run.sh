@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program. Without a display it runs on a virtual X server instead, saves a
 # screenshot and closes the program, so a headless machine still shows it working.
 set -euo pipefail

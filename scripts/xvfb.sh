@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need a private X server (make run without a display, the
 # end-to-end tests). Defines start_xvfb.
 

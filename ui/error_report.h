@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one error report: an error that ends an event handler is shown in a message
 // box under the application's title, and the program goes on with the state the handler had

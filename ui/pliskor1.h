@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window. Its controls keep their short historic names; their roles:
 //   SpinEdit1/SpinEdit2  first and last page        Label4/Label12  page and sheet count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the scheme picture sits in its image box: a picture larger than the box shrinks with its
 // proportions kept (sizes cut toward zero), a smaller one keeps its size, the result is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up floor: the least a Qt Widgets program with Листоран's window does before the
 // window is on the screen. The same client size (688 x 574) under the same menu, the same
 // ordinary widgets in the same places with the same texts, one small picture; but the default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small PDF documents for the tests, made and read with qpdf. Page k of a made document is
 // 100 + k points wide and shows its number, so every page of an output tells which page of

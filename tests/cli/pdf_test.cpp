@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // listoran-layout --pdf: the pages of a document copied into one document per side, checked
 // page by page, and every refusal checked to leave the folder exactly as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built listoran-layout, run with whole command lines: what it prints where, and how it
 // ends.
 

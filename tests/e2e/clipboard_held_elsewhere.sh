@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A copy while another program holds the clipboard, on a real X server: the program takes the
 # clipboard over, the other program is told it lost it, and a paste elsewhere then gets exactly
 # the copy text. Then the other program takes the clipboard back, and the next copy takes it

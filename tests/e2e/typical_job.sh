@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The typical job, done the way a user does it: on a real X server, with mouse clicks and key
 # presses, reading the result from the system clipboard as another program would paste it.
 #

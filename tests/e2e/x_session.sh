@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: a private X server without a window manager, the
 # environment for the program on it, and the ways a test ends.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page rules as the user meets them: each case starts from the window's start-up state
 // and drives the fields and buttons, with the change handling nested as in the window.
 

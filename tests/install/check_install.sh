@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch folder as a package would (prefix /usr) and checks what a
 # desktop finds there: a valid desktop entry and AppStream metadata, every file they name,
 # and the help texts in the folder the entry starts the program in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input on the real main window: texts pasted into the page fields, and help files that are
 // missing, unreadable as text or too large. Each gives its documented behaviour or a clear error
 // report, and leaves the rest of the window as it was.

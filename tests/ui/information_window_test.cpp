@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information window on the offscreen platform: how it looks over the main window, the
 // help text it shows, and the errors that keep it from opening.
 

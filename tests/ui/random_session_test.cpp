@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session on the real main window: thousands of user actions made with real key
 // and mouse events, and after each one the whole window checked against its state table and
 // against the engine state it shows. Short sessions that once went wrong are replayed by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user does to the main window, with real mouse and key events: the steps the window
 // tests share.
