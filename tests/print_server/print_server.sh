@@ -1,0 +1,161 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the tests that print: a private CUPS scheduler (cupsd from cups-daemon) with its own
+# configuration, spool and logs in one folder, listening only on a Unix socket in that folder,
+# and raw queues whose jobs land as files in a folder (see folder-backend).
+#
+# Every run gets a folder of its own, so two builds can test at the same time. The scheduler
+# needs root to start (it drops to lp for the backends), so the caller checks that first.
+#
+# Queues:
+#   test       the default one; its jobs land in $print_jobs
+#   stopped    stopped, so it holds every job it takes
+#   rejecting  not accepting jobs
+# and test/saved, a set of options saved for the test queue, is the client's default printer
+# (as `lpoptions -d test/saved` makes it).
+# With --without-printers the scheduler has no queue at all.
+
+print_server_pid=""
+print_server_dir=""
+
+# start_print_server FOLDER [--without-printers]
+# FOLDER must exist and be empty. Sets print_server_pid, print_server_dir, print_jobs (the folder
+# the test queue's jobs land in) and print_queues (the queues' names, space-separated), and
+# exports CUPS_SERVER (the socket) and CUPS_SERVERROOT (an empty client configuration, so the
+# machine's own lpoptions and client.conf play no part).
+# Returns 1, with the scheduler's log on standard error, when it does not come up.
+start_print_server() {
+  local dir=$1 with_printers=yes
+  [ "${2:-}" = --without-printers ] && with_printers=no
+  local here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+  print_server_dir=$dir
+  print_jobs=$dir/jobs
+  print_queues=""
+  # The scheduler checks that the files it runs and reads belong to root and that no one else
+  # can write them; lp, which runs the backend, must reach the spool and the jobs folder.
+  chmod 755 "$dir"
+  mkdir -p "$dir"/{conf,bin/backend,bin/daemon,spool/tmp,cache,state,log,ssl,client}
+  chmod 755 "$dir"/{conf,bin,bin/backend,bin/daemon}
+  cp /usr/lib/cups/daemon/* "$dir/bin/daemon/"
+  install -m 755 "$here/folder-backend" "$dir/bin/backend/folder"
+  mkdir -p "$print_jobs"
+  chown lp:lp "$print_jobs"
+
+  cat >"$dir/conf/cups-files.conf" <<CONF
+ServerRoot $dir/conf
+ServerBin $dir/bin
+DataDir /usr/share/cups
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerKeychain $dir/ssl
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+Printcap $dir/state/printcap
+User lp
+Group lp
+SystemGroup root
+FileDevice No
+CONF
+
+  cat >"$dir/conf/cupsd.conf" <<CONF
+LogLevel warn
+Listen $dir/cups.sock
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultAuthType None
+ErrorPolicy abort-job
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+
+  : >"$dir/conf/printers.conf"
+  if [ "$with_printers" = yes ]; then
+    print_queues="test stopped rejecting"
+    cat >"$dir/conf/printers.conf" <<CONF
+<DefaultPrinter test>
+Info Test queue
+DeviceURI folder:$print_jobs
+State Idle
+Accepting Yes
+Shared No
+</DefaultPrinter>
+<Printer stopped>
+Info Stopped queue
+DeviceURI folder:$print_jobs
+State Stopped
+StateMessage Paused for the tests
+Accepting Yes
+Shared No
+</Printer>
+<Printer rejecting>
+Info Queue that rejects jobs
+DeviceURI folder:$print_jobs
+State Idle
+Accepting No
+Shared No
+</Printer>
+CONF
+    printf 'Dest test/saved number-up=2\nDefault test/saved\n' >"$dir/client/lpoptions"
+  fi
+  chmod 644 "$dir"/conf/*.conf
+
+  export CUPS_SERVER=$dir/cups.sock
+  export CUPS_SERVERROOT=$dir/client
+
+  cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
+    >"$dir/log/cupsd.out" 2>&1 </dev/null &
+  print_server_pid=$!
+
+  local _
+  for _ in $(seq 100); do
+    if ! kill -0 "$print_server_pid" 2>/dev/null; then
+      wait "$print_server_pid" 2>/dev/null
+      print_server_pid=""
+      _print_server_log >&2
+      return 1
+    fi
+    if [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q 'is running'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  _print_server_log >&2
+  stop_print_server
+  return 1
+}
+
+# Stops the scheduler and waits for it (it stops its backends first); safe to call twice.
+stop_print_server() {
+  [ -n "$print_server_pid" ] || return 0
+  kill -TERM "$print_server_pid" 2>/dev/null
+  local _
+  for _ in $(seq 50); do
+    kill -0 "$print_server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$print_server_pid" 2>/dev/null
+  wait "$print_server_pid" 2>/dev/null
+  print_server_pid=""
+}
+
+_print_server_log() {
+  echo "--- the private print server did not start; its output and log:"
+  cat "$print_server_dir/log/cupsd.out" "$print_server_dir/log/error_log" 2>/dev/null
+}

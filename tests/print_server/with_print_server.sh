@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a command with a private print server up (see print_server.sh), then stops the server and
+# removes its folder, whatever way the command ended. The command sees CUPS_SERVER pointing to
+# the server, LISTORAN_PRINT_JOBS naming the folder the test queue's jobs land in, and
+# LISTORAN_PRINT_QUEUES listing the server's queues (empty with --without-printers).
+#
+# Usage: with_print_server.sh [--without-printers] COMMAND [ARGUMENTS...]
+# Exit code: the command's; 77 (skipped) when not run as root, the one thing the server needs.
+set -uo pipefail
+
+layout=()
+if [ "${1:-}" = --without-printers ]; then
+  layout=(--without-printers)
+  shift
+fi
+[ $# -ge 1 ] || { echo "usage: with_print_server.sh [--without-printers] COMMAND [ARGUMENTS...]" >&2; exit 2; }
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIPPED: the private print server needs root (cupsd starts as root and runs its jobs as lp)."
+  exit 77
+fi
+command -v cupsd >/dev/null || { echo "FAIL: cupsd is not installed (scripts/install-deps.sh installs it)." >&2; exit 1; }
+
+source "$(dirname "$0")/print_server.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/listoran-print.XXXXXX")
+cleanup() {
+  stop_print_server
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+start_print_server "$work" "${layout[@]}" || { echo "FAIL: the private print server did not start." >&2; exit 1; }
+export LISTORAN_PRINT_JOBS=$print_jobs LISTORAN_PRINT_QUEUES=$print_queues
+"$@"
