@@ -58,9 +58,9 @@ std::string lastError() {
 }
 
 [[noreturn]] void serverUnavailable() {
-    throw PrintError(PrintFailure::ServerUnavailable,
-                     std::string("служба печати CUPS не запущена или недоступна (") +
-                         cupsServer() + ")");
+    throw PrintError(
+        PrintFailure::ServerUnavailable,
+        std::string("служба печати CUPS не запущена или недоступна (") + cupsServer() + ")");
 }
 
 [[noreturn]] void noPrinters() {
@@ -68,8 +68,8 @@ std::string lastError() {
 }
 
 Connection connectToServer() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                1, kConnectTimeoutMs, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kConnectTimeoutMs, nullptr);
     if (http == nullptr) serverUnavailable();
     return Connection(http);
 }
@@ -84,11 +84,11 @@ Destination findPrinter(http_t* http, const std::string& name) {
         if (DestList(http).count == 0) noPrinters();
         throw PrintError(PrintFailure::UnknownPrinter, "принтер " + quoted(name) + " не найден");
     }
-    const char* state =
-        cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state != nullptr && std::string_view(state) == std::to_string(IPP_PSTATE_STOPPED)) {
-        throw PrintError(PrintFailure::PrinterRefuses,
-                         "принтер " + quoted(name) + " остановлен: запустите его в настройках печати");
+        throw PrintError(
+            PrintFailure::PrinterRefuses,
+            "принтер " + quoted(name) + " остановлен: запустите его в настройках печати");
     }
     const char* accepting =
         cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
@@ -106,13 +106,14 @@ using NextPiece = std::function<std::span<const char>()>;
 // is closed first: a request broken off halfway cannot carry another one.
 class PendingJob {
 public:
-    PendingJob(Connection& http, cups_dest_t* dest, int id) : m_http(http), m_dest(dest), m_id(id) {}
+    PendingJob(Connection& http, cups_dest_t* dest, int id)
+        : m_http(http), m_dest(dest), m_id(id) {}
     ~PendingJob() {
         if (m_sent) return;
         m_http.reset();
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                    cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
-        if (http == nullptr) return;  // the server is gone, and the job with it
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                    1, kConnectTimeoutMs, nullptr);
+        if (http == nullptr) return;  // no server left to cancel it on
         cupsCancelDestJob(http, m_dest, m_id);
         httpClose(http);
     }
@@ -177,9 +178,8 @@ std::optional<int> sendDocument(const std::string& printer, const std::string& t
     if (progress) httpSetTimeout(http.get(), kCancelCheckSeconds, keepWaiting, &state);
     const auto sendFailed = [&]() -> std::optional<int> {
         if (state.cancelled) return std::nullopt;
-        throw PrintError(PrintFailure::SendFailed,
-                         "не удалось отправить задание на принтер " + quoted(printer) + ": " +
-                             lastError());
+        throw PrintError(PrintFailure::SendFailed, "не удалось отправить задание на принтер " +
+                                                       quoted(printer) + ": " + lastError());
     };
 
     if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title.c_str(),
@@ -187,8 +187,7 @@ std::optional<int> sendDocument(const std::string& printer, const std::string& t
         return sendFailed();
     }
     for (std::span<const char> piece = nextPiece(); !piece.empty(); piece = nextPiece()) {
-        if (cupsWriteRequestData(http.get(), piece.data(), piece.size()) !=
-            HTTP_STATUS_CONTINUE) {
+        if (cupsWriteRequestData(http.get(), piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) {
             return sendFailed();
         }
         state.sent += piece.size();

@@ -46,9 +46,9 @@ private:
 // apart from it), in the order CUPS gives them. Raises PrintError (ServerUnavailable, NoPrinters).
 std::vector<Printer> listPrinters();
 
-// Called while a document is being sent: after each piece, and every second while the server
-// keeps the program waiting. Gets the bytes sent so far and the document's size (0 when it is
-// not known); returns false to cancel the job.
+// Called on the sending thread while a document is being sent: after each piece, and every
+// second while the server keeps the program waiting. Gets the bytes sent so far and the document's
+// size (0 when it is not known); returns false to cancel the job.
 using PrintProgress = std::function<bool(std::uint64_t sent, std::uint64_t total)>;
 
 // Sends a PDF document to a printer as one job, printed one-sided, one page per sheet side, one

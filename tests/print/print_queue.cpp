@@ -89,7 +89,8 @@ std::map<std::string, std::string> jobArguments(int jobId) {
     std::ifstream in(*jobsFolder() / (std::to_string(jobId) + ".args"));
     for (std::string line; std::getline(in, line);) {
         const auto equals = line.find('=');
-        if (equals != std::string::npos) arguments[line.substr(0, equals)] = line.substr(equals + 1);
+        if (equals != std::string::npos)
+            arguments[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return arguments;
 }

@@ -90,7 +90,7 @@ Document makeDocument(const fs::path& folder, const std::string& name, int pages
 struct Sender {
     const char* name;
     std::function<std::optional<int>(const std::string& printer, const std::string& title,
-                                      const Document& document, const PrintProgress& progress)>
+                                     const Document& document, const PrintProgress& progress)>
         send;
 };
 
@@ -144,8 +144,9 @@ protected:
 };
 
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
-    EXPECT_THAT(listPrinters(), UnorderedElementsAre(Printer{"test", true}, Printer{"stopped", false},
-                                                     Printer{"rejecting", false}));
+    EXPECT_THAT(listPrinters(),
+                UnorderedElementsAre(Printer{"test", true}, Printer{"stopped", false},
+                                     Printer{"rejecting", false}));
 }
 
 TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
@@ -234,8 +235,7 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
              // A folder opens but cannot be read: the job is created before reading fails.
              const int fd = ::open(m_scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
              ASSERT_GE(fd, 0);
-             const auto [failure, message] =
-                 printError([&] { printPdf("test", "Брошюра", fd); });
+             const auto [failure, message] = printError([&] { printPdf("test", "Брошюра", fd); });
              ::close(fd);
              EXPECT_EQ(failure, PrintFailure::SendFailed);
              EXPECT_THAT(message, HasSubstr("не удалось прочитать документ для печати: это папка"));
