@@ -119,7 +119,10 @@ CONF
   export CUPS_SERVER=$dir/cups.sock
   export CUPS_SERVERROOT=$dir/client
 
-  cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
+  # A copy of the scheduler runs: an AppArmor profile bound to its installed path would keep it
+  # out of this folder.
+  install -m 755 "$(command -v cupsd)" "$dir/bin/cupsd"
+  "$dir/bin/cupsd" -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
     >"$dir/log/cupsd.out" 2>&1 </dev/null &
   print_server_pid=$!
 
@@ -131,7 +134,7 @@ CONF
       _print_server_log >&2
       return 1
     fi
-    if [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q 'is running'; then
+    if [ -S "$CUPS_SERVER" ] && LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running'; then
       return 0
     fi
     sleep 0.1

@@ -20,7 +20,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: the private print server needs root (cupsd starts as root and runs its jobs as lp)."
   exit 77
 fi
-command -v cupsd >/dev/null || { echo "FAIL: cupsd is not installed (scripts/install-deps.sh installs it)." >&2; exit 1; }
+for tool in cupsd lpstat; do
+  command -v "$tool" >/dev/null ||
+    { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)." >&2; exit 1; }
+done
 
 source "$(dirname "$0")/print_server.sh"
 
