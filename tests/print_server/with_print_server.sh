@@ -28,7 +28,12 @@ done
 source "$(dirname "$0")/print_server.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/listoran-print.XXXXXX")
+command_pid=""
 cleanup() {
+  if [ -n "$command_pid" ] && kill -0 "$command_pid" 2>/dev/null; then
+    kill "$command_pid" 2>/dev/null
+    wait "$command_pid" 2>/dev/null
+  fi
   stop_print_server
   rm -rf "$work"
 }
@@ -38,4 +43,7 @@ trap 'exit 143' TERM
 
 start_print_server "$work" "${layout[@]}" || { echo "FAIL: the private print server did not start." >&2; exit 1; }
 export LISTORAN_PRINT_JOBS=$print_jobs LISTORAN_PRINT_QUEUES=$print_queues
-"$@"
+# In the background, so that a signal to this script stops the server at once.
+"$@" &
+command_pid=$!
+wait "$command_pid"
