@@ -67,11 +67,16 @@ std::string lastError() {
     throw PrintError(PrintFailure::NoPrinters, "в системе нет ни одного принтера");
 }
 
+// A connection to the server, or none when it cannot be reached.
+Connection tryConnect() {
+    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                   kConnectTimeoutMs, nullptr));
+}
+
 Connection connectToServer() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                kConnectTimeoutMs, nullptr);
-    if (http == nullptr) serverUnavailable();
-    return Connection(http);
+    Connection http = tryConnect();
+    if (!http) serverUnavailable();
+    return http;
 }
 
 // The printer by name, checked to take jobs now: a stopped printer would hold the fronts in its
@@ -111,11 +116,8 @@ public:
     ~PendingJob() {
         if (m_sent) return;
         m_http.reset();
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                    1, kConnectTimeoutMs, nullptr);
-        if (http == nullptr) return;  // no server left to cancel it on
-        cupsCancelDestJob(http, m_dest, m_id);
-        httpClose(http);
+        const Connection http = tryConnect();
+        if (http) cupsCancelDestJob(http.get(), m_dest, m_id);
     }
     PendingJob(const PendingJob&) = delete;
     PendingJob& operator=(const PendingJob&) = delete;
