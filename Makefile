@@ -15,7 +15,10 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
+# Only the window, not the test suite: a first `make run` on a fresh machine stays short.
+run: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target listoran
 	@bash scripts/run.sh build/dev
 
 test: deps test-dev test-fuzz test-asan
