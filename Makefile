@@ -43,11 +43,14 @@ fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-# A Debian package of the release build, in build/release.
+# The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
+# its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.
+DEB_NAME = $(shell dpkg-parsechangelog -S Source)_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg-architecture -q DEB_HOST_ARCH)
 package: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-	cd build/release && cpack
+	mkdir -p build
+	LISTORAN_DEB_DIR=$(CURDIR)/build dpkg-buildpackage -us -uc -b -j$(JOBS) \
+	  --buildinfo-option=-ubuild --buildinfo-file=build/$(DEB_NAME).buildinfo \
+	  --changes-option=-ubuild --changes-file=build/$(DEB_NAME).changes
 
 bench: deps
 	cmake --preset bench
@@ -60,3 +63,4 @@ bench-startup: deps
 
 clean:
 	rm -rf build
+	if [ -x /usr/bin/dh ]; then debian/rules clean; fi
