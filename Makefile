@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run package test test-dev test-asan test-fuzz fuzz fuzz-build bench bench-startup clean
+.PHONY: all deps build run package test test-dev test-asan test-fuzz test-install fuzz fuzz-build bench bench-startup clean
 
 JOBS ?= $(shell nproc)
 # How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
@@ -21,7 +21,7 @@ run: deps
 	cmake --build --preset dev -j $(JOBS) --target listoran
 	@bash scripts/run.sh build/dev
 
-test: deps test-dev test-fuzz test-asan
+test: deps test-dev test-fuzz test-asan test-install
 
 test-dev:
 	cmake --preset dev
@@ -32,6 +32,11 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The package installed on this machine, used and purged (as root; skipped otherwise).
+test-install: package
+	@bash tests/install/installed_package.sh build/$(DEB_NAME).deb; status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 test-fuzz: fuzz-build
 	@bash fuzz/run.sh build/fuzz/fuzz/listoran-engine-fuzzer 20
