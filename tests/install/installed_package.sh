@@ -36,8 +36,8 @@ trap 'remove_package; cleanup' EXIT
 [ -f "$deb" ] || fail "there is no package $deb."
 deb=$(realpath "$deb")
 package=$(dpkg-deb --field "$deb" Package) || fail "dpkg-deb cannot read $deb."
-status=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
-case "$status" in
+state=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
+case "$state" in
   "" | not-installed | config-files) ;;
   *) skip "$package is installed on this machine already; the test would replace and remove it." ;;
 esac
@@ -142,8 +142,8 @@ echo "ok: $layout lists the 16-page booklet"
 
 apt_get purge "$package" || fail "apt-get cannot purge $package."
 installed=""
-status=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
-[ -z "$status" ] || [ "$status" = not-installed ] || fail "after the purge dpkg still knows $package as '$status'."
+state=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
+[ -z "$state" ] || [ "$state" = not-installed ] || fail "after the purge dpkg still knows $package as '$state'."
 left=()
 for f in "${regular[@]}"; do
   [ -e "$f" ] && left+=("$f")
