@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run package test test-dev test-asan test-fuzz fuzz fuzz-build bench bench-startup clean
+.PHONY: all deps build run package test test-dev test-asan test-fuzz test-install fuzz fuzz-build bench bench-startup clean
 
 JOBS ?= $(shell nproc)
 # How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
@@ -15,10 +15,13 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
+# Only the window, not the test suite: a first `make run` on a fresh machine stays short.
+run: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target listoran
 	@bash scripts/run.sh build/dev
 
-test: deps test-dev test-fuzz test-asan
+test: deps test-dev test-fuzz test-asan test-install
 
 test-dev:
 	cmake --preset dev
@@ -30,6 +33,11 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The package installed on this machine, used and purged (as root; skipped otherwise).
+test-install: package
+	@bash tests/install/installed_package.sh build/$(DEB_NAME).deb; status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
+
 test-fuzz: fuzz-build
 	@bash fuzz/run.sh build/fuzz/fuzz/listoran-engine-fuzzer 20
 
@@ -40,11 +48,14 @@ fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-# A Debian package of the release build, in build/release.
+# The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
+# its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.
+DEB_NAME = $(shell dpkg-parsechangelog -S Source)_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg-architecture -q DEB_HOST_ARCH)
 package: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-	cd build/release && cpack
+	mkdir -p build
+	LISTORAN_DEB_DIR=$(CURDIR)/build dpkg-buildpackage -us -uc -b -j$(JOBS) \
+	  --buildinfo-option=-ubuild --buildinfo-file=build/$(DEB_NAME).buildinfo \
+	  --changes-option=-ubuild --changes-file=build/$(DEB_NAME).changes
 
 bench: deps
 	cmake --preset bench
@@ -57,3 +68,4 @@ bench-startup: deps
 
 clean:
 	rm -rf build
+	if [ -x /usr/bin/dh ]; then debian/rules clean; fi

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package installed on this machine the way a user installs it, used once, and purged:
+# apt-get installs it with what it depends on; the window, started the way its desktop entry
+# starts it, shows «О программе» from the installed help text and ends from its menu; the
+# installed listoran-layout lists a booklet; after the purge none of the package's files is left.
+#
+# Usage: installed_package.sh PACKAGE.deb
+# Exit code 77 (skipped) without root, when the package is installed already (the test would
+# replace it and then remove it), or when no X server can be started.
+set -uo pipefail
+
+deb=${1:?usage: installed_package.sh PACKAGE.deb}
+title='Листоран'
+
+work=$(mktemp -d)
+program_pid=""
+window=""
+installed=""
+failure_shot="$(dirname "$deb")/installed_package_failure.png"
+
+source "$(dirname "$0")/../e2e/x_session.sh"
+
+apt_get() {  # apt_get ARGS...: quietly, waiting for another apt or dpkg to finish first
+  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; return 1; }
+}
+
+# On any way out before the purge below, the machine is left without the package.
+remove_package() {
+  [ -n "$installed" ] && apt_get purge "$package"
+}
+trap 'remove_package; cleanup' EXIT
+
+[ "$(id -u)" -eq 0 ] || skip "installing the package needs root."
+[ -f "$deb" ] || fail "there is no package $deb."
+deb=$(realpath "$deb")
+package=$(dpkg-deb --field "$deb" Package) || fail "dpkg-deb cannot read $deb."
+state=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
+case "$state" in
+  "" | not-installed | config-files) ;;
+  *) skip "$package is installed on this machine already; the test would replace and remove it." ;;
+esac
+
+# --- Installing.
+
+installed=yes
+apt_get install --no-install-recommends "$deb" || fail "apt-get cannot install $deb."
+echo "ok: apt-get installed $deb"
+mapfile -t files < <(dpkg -L "$package")
+regular=()
+for f in "${files[@]}"; do
+  [ -f "$f" ] && [ ! -L "$f" ] && regular+=("$f")
+done
+packaged() { printf '%s\n' "${files[@]}" | grep -qxF "$1"; }
+
+# --- The window, started as the desktop entry starts it: Exec= (no file given, so its field
+# codes drop out) in the folder Path= names.
+
+desktop=$(printf '%s\n' "${files[@]}" | grep '^/usr/share/applications/.*\.desktop$')
+[ "$(wc -l <<<"$desktop")" -eq 1 ] && [ -f "$desktop" ] || fail "not one desktop entry in the package: '$desktop'."
+entry() { sed -n '/^\[Desktop Entry\]/,/^\[/s/^'"$1"'=//p' "$desktop" | head -n 1; }
+exec_line=$(entry Exec)
+path=$(entry Path)
+read -r -a command <<<"$(sed 's/%[fFuUick]//g; s/%%/%/g' <<<"$exec_line")"
+[ ${#command[@]} -gt 0 ] || fail "the desktop entry has no Exec= line."
+program=$(command -v "${command[0]}") || fail "Exec=$exec_line: ${command[0]} is not on PATH."
+packaged "$program" || fail "Exec=$exec_line starts $program, which the package did not install."
+[ -n "$path" ] && [ -d "$path" ] || fail "the desktop entry's Path= '$path' is not a folder."
+
+start_x_session "$program"
+(cd "$path" && exec "$program" "${command[@]:1}") >"$work/program.log" 2>&1 &
+program_pid=$!
+cleanup_pids+=("$program_pid")
+
+# Waits up to 10 seconds for a visible window titled $1 and sets `window` to it.
+wait_for_window() {  # wait_for_window TITLE
+  window=""
+  for _ in $(seq 10); do
+    window=$(timeout 1 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window '$1' appeared."
+  done
+  return 1
+}
+
+wait_for_window "$title" || fail "no window titled '$title' within 10 seconds of Exec=$exec_line."
+main_window=$window
+echo "ok: Exec=$exec_line in Path=$path shows the window"
+sleep 0.5  # the first paint
+
+# Справка → О программе, from the keyboard: Alt enters the menu bar at «Выход», Right moves to
+# «Справка», Down opens it on its first command, Return runs it.
+xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window."
+for key in alt Right Down Return; do
+  xdotool key "$key" || fail "xdotool cannot press $key."
+  sleep 0.3
+done
+wait_for_window 'О программе' || fail "«О программе» opened no window titled 'О программе'."
+xdotool key ctrl+a ctrl+c || fail "xdotool cannot press Ctrl+A, Ctrl+C."
+shown=""
+expected=$(cat "$path/Help1.txt")
+for _ in $(seq 20); do
+  shown=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+  [ "$shown" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$shown" = "$expected" ] ||
+  fail "«О программе» shows '${shown:0:60}...', not $path/Help1.txt ('${expected:0:60}...')."
+echo "ok: «О программе» shows $path/Help1.txt"
+
+# Escape closes the information window; then the menu's «Выход» ends the program.
+xdotool key Escape || fail "xdotool cannot press Escape."
+sleep 0.3
+xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window again."
+for key in alt Return; do
+  xdotool key "$key" || fail "xdotool cannot press $key."
+  sleep 0.3
+done
+for _ in $(seq 50); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 seconds after «Выход» in its menu."
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status after «Выход»; expected 0."
+echo "ok: «Выход» ended the program with exit code 0"
+
+# --- The command-line program.
+
+layout=$(command -v listoran-layout) || fail "listoran-layout is not on PATH."
+packaged "$layout" || fail "$layout is not the packaged listoran-layout."
+printed=$("$layout" -n 4 -2 1 16 2>&1) || fail "$layout -n 4 -2 1 16 failed: $printed"
+[ "$printed" = $'front: 16,1,14,3,12,5,10,7\nback: 8,9,6,11,4,13,2,15' ] ||
+  fail "$layout -n 4 -2 1 16 printed '$printed'."
+echo "ok: $layout lists the 16-page booklet"
+
+# --- Purging: every file the package installed goes; shared folders such as
+# /usr/share/man/man1 stay.
+
+apt_get purge "$package" || fail "apt-get cannot purge $package."
+installed=""
+state=$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)
+[ -z "$state" ] || [ "$state" = not-installed ] || fail "after the purge dpkg still knows $package as '$state'."
+left=()
+for f in "${regular[@]}"; do
+  [ -e "$f" ] && left+=("$f")
+done
+[ ${#left[@]} -eq 0 ] || fail "the purge left ${#left[@]} of the package's files: ${left[*]}"
+echo "ok: the purge removed all ${#regular[@]} files of $package"
+echo "PASS: the installed package"
