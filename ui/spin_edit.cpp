@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "spin_field.h"
@@ -45,7 +46,10 @@ SpinEdit::SpinEdit(QWidget* parent)
 }
 
 void SpinEdit::setText(const QString& text) {
-    if (m_edit->text() != text) m_edit->setText(text);
+    if (m_edit->text() == text) return;
+    // The line edit runs its validator on this change too; the text is shown whole.
+    const QScopedValueRollback writing(m_writing, true);
+    m_edit->setText(text);
 }
 
 // Pressing an arrow gives the field the focus first, so the field being left is clamped
@@ -100,6 +104,7 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
 // The edit is already made when this runs: a text longer than before and than the limit loses
 // the characters just inserted before the caret, down to the limit or to the old length.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
+    if (m_field->m_writing) return Acceptable;
     // Characters, not UTF-16 units: a surrogate pair counts once and is never cut in half.
     const auto characters = [](const QString& s) {
         return static_cast<int>(s.size() - std::count_if(s.begin(), s.end(), [](QChar c) {

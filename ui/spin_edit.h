@@ -56,4 +56,5 @@ private:
     QToolButton* m_down;
     int m_maxLength = 0;
     QString m_committedText;  // the text before the edit being validated
+    bool m_writing = false;   // setText is writing the program's text: nothing is cut
 };

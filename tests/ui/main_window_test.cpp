@@ -245,6 +245,39 @@ private slots:
         QCOMPARE(c().Label4->text(), QStringLiteral("1"));  // reads as its lower limit, the first page 123
     }
 
+    // The length limit is for typing and pasting: a step past it shows the whole number the
+    // field holds, and typing still cannot add to it.
+    void steppedTextIsShownWhole_data() {
+        QTest::addColumn<QString>("lastPage");
+        QTest::addColumn<QString>("firstPage");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("afterTyping");
+        QTest::newRow("999 up to 1000") << "1000" << "999" << true << "1000" << "1" << "1000";
+        // Last page 1: the first page's limits are both 1, so nothing is clamped.
+        QTest::newRow("-99 down to -100, equal limits")
+            << "1" << "-99" << false << "-100" << "102" << "-100";
+    }
+    void steppedTextIsShownWhole() {
+        QFETCH(QString, lastPage);
+        QFETCH(QString, firstPage);
+        QFETCH(bool, up);
+        QFETCH(QString, shown);
+        QFETCH(QString, count);
+        QFETCH(QString, afterTyping);
+        retype(c().SpinEdit2, lastPage);
+        retype(c().SpinEdit1, firstPage);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), up ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), shown);
+        QCOMPARE(c().SpinEdit1->text(), shown);
+        QCOMPARE(c().Label4->text(), count);
+        c().SpinEdit1->lineEdit()->end(false);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_5);
+        QCOMPARE(c().SpinEdit1->text(), afterTyping);
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), afterTyping);
+    }
+
     void holdingAnArrowRepeats() {
         retype(c().SpinEdit2, QStringLiteral("10"));
         QTest::mousePress(c().SpinEdit2->upButton(), Qt::LeftButton);
