@@ -78,11 +78,13 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             emit stepDown();
             return true;
         }
-        // Shortcuts such as Ctrl+V reach the line edit; they type no character.
+        // Shortcuts such as Ctrl+V reach the line edit; they type no character. Nor does
+        // Delete, an editing key like Backspace, though X11 gives it the text U+007F.
         const bool shortcut =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool editingKey = key->key() == Qt::Key_Delete;
         const QString typed = key->text();
-        if (!typed.isEmpty() && !shortcut) {
+        if (!typed.isEmpty() && !shortcut && !editingKey) {
             const QString separator = QLocale().decimalPoint();
             const char32_t sep = separator.isEmpty() ? U'.' : separator.at(0).unicode();
             if (!listoran::SpinField::IsValidChar(typed.at(0).unicode(), sep)) {

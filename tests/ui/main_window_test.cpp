@@ -278,6 +278,53 @@ private slots:
         QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), afterTyping);
     }
 
+    // Delete and Ctrl+X edit the field as Backspace does, and the change runs the field's rules.
+    // Each key comes with the text an X server gives it: Delete carries U+007F.
+    void editingKeysRunTheRules_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selected");  // characters selected after the caret
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        const int none = Qt::NoModifier;
+        const QString before = QStringLiteral("earlier text");
+        QTest::newRow("Backspace") << 1 << 0 << int(Qt::Key_Backspace) << none << "\b" << before;
+        QTest::newRow("Delete") << 0 << 0 << int(Qt::Key_Delete) << none << "\x7f" << before;
+        QTest::newRow("Delete, a selection")
+            << 0 << 1 << int(Qt::Key_Delete) << none << "\x7f" << before;
+        QTest::newRow("Ctrl+X") << 0 << 1 << int(Qt::Key_X) << int(Qt::ControlModifier) << "\x18"
+                                << "1";
+    }
+    void editingKeysRunTheRules() {
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        // Two-sided, 4 per sheet, pages 13 to 16, lists built; then "13" loses its "1".
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        retype(c().SpinEdit1, QStringLiteral("13"));
+        click(c().Button2);
+        QCOMPARE(c().ListBox1->count(), 1);
+        QLineEdit* edit = c().SpinEdit1->lineEdit();
+        edit->setSelection(caret, selected);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("3"));
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), QStringLiteral("3"));
+        // The first-page rule: 14 pages round down to 12, so the last page becomes 14.
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("14"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("12"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("3"));
+        QCOMPARE(c().ListBox1->count(), 0);  // the edit ends the result
+        QVERIFY(c().Button2->isEnabled());
+        QCOMPARE(clipboardText(), clipboard);
+    }
+
     void holdingAnArrowRepeats() {
         retype(c().SpinEdit2, QStringLiteral("10"));
         QTest::mousePress(c().SpinEdit2->upButton(), Qt::LeftButton);
