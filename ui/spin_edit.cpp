@@ -103,10 +103,20 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// The edit is already made when this runs: a text longer than before and than the limit loses
-// the characters just inserted before the caret, down to the limit or to the old length.
+// The edit is already made when this runs, and the caret stands after the inserted text. A line
+// break in it ends the insertion there: a field of one line takes the text before it, and
+// what it holds is what it shows. Then a text longer than before and than the limit loses the
+// characters just inserted before the caret, down to the limit or to the old length.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
     if (m_field->m_writing) return Acceptable;
+    const auto lineBreak = std::find_if(input.cbegin(), input.cbegin() + pos,
+                                        [](QChar c) { return c == u'\n' || c == u'\r'; });
+    if (lineBreak != input.cbegin() + pos) {
+        const int first = static_cast<int>(lineBreak - input.cbegin());
+        input.remove(first, pos - first);
+        pos = first;
+    }
+
     // Characters, not UTF-16 units: a surrogate pair counts once and is never cut in half.
     const auto characters = [](const QString& s) {
         return static_cast<int>(s.size() - std::count_if(s.begin(), s.end(), [](QChar c) {
