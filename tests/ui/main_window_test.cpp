@@ -141,6 +141,68 @@ private slots:
         QCOMPARE(clipboardText(), QStringLiteral("2,7"));
     }
 
+    // Only a click changes the selection, toggling the line clicked; modifier keys do not make
+    // a range, a drag does not select the lines it crosses, and Ctrl+A selects nothing. One-sided,
+    // pages 1 to 16: the second line (3,4,) is clicked first, then the fifth (9,10,) is acted on.
+    void aClickTogglesOnlyTheLineClicked_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("click") << "click" << "3,4,9,10";
+        QTest::newRow("Shift+click") << "shift" << "3,4,9,10";
+        QTest::newRow("Ctrl+click") << "ctrl" << "3,4,9,10";
+        QTest::newRow("press, drag to the eighth line, release") << "drag" << "3,4,9,10";
+        QTest::newRow("Space on the focused line") << "space" << "3,4,9,10";
+        QTest::newRow("Ctrl+A") << "ctrl+a" << "3,4";
+    }
+    void aClickTogglesOnlyTheLineClicked() {
+        QFETCH(QString, action);
+        QFETCH(QString, copied);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        QListWidget* list = c().ListBox1;
+        QWidget* viewport = list->viewport();
+        const auto lineCentre = [list](int row) {
+            return list->visualItemRect(list->item(row)).center();
+        };
+        clickLine(list, 1);
+        if (action == QLatin1String("click")) {
+            clickLine(list, 4);
+        } else if (action == QLatin1String("shift")) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, lineCentre(4));
+        } else if (action == QLatin1String("ctrl")) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, lineCentre(4));
+        } else if (action == QLatin1String("drag")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, lineCentre(4));
+            // The button stays down while the pointer moves, as on a real screen.
+            for (int row = 5; row <= 7; ++row) {
+                const QPoint at = lineCentre(row);
+                QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &move);
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(7));
+        } else if (action == QLatin1String("space")) {
+            for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentRow(), 4);
+            QTest::keyClick(list, Qt::Key_Space);
+        } else {
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        }
+        click(c().Button5);
+        QCOMPARE(clipboardText(), copied);
+    }
+
+    // Lines are 16 pixels high: 10 lines and a half down the list's inside is the eleventh.
+    void listLinesAre16PixelsHigh() {
+        retype(c().SpinEdit2, QStringLiteral("40"));
+        click(c().Button2);
+        QListWidget* list = c().ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, 16 * 10 + 8));
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("21,22,"));
+        QCOMPARE(list->visualItemRect(list->item(0)).height(), 16);
+    }
+
     void oneFrontLineMoreKeepsTheFrontMirrorOff() {
         click(c().RadioButton4);
         click(c().RadioButton2);
