@@ -316,6 +316,22 @@ private slots:
         QVERIFY(noFormLeft());
     }
 
+    // Only the close box and Alt+F4 close the window: Esc leaves it open.
+    void escapeLeavesTheWindowOpen() {
+        writeFile(QStringLiteral("Help1.txt"), "Справка");
+        bool openAfterEscape = false;
+        ModalWatcher watcher([&](QWidget* window) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && window->isAncestorOf(focused));
+            QTest::keyClick(focused, Qt::Key_Escape);
+            openAfterEscape = window->isVisible();
+        });
+        aboutProgram();
+        QVERIFY(watcher.seen());
+        QVERIFY(openAfterEscape);
+        QVERIFY(noFormLeft());
+    }
+
     void showsFileText_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
