@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "error_report.h"
 #include "pliskor1.h"
 #include "pliskor2.h"
 #include "spin_edit.h"
@@ -116,7 +117,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
     }
 

@@ -220,7 +220,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
         for (auto [name, bytes] :
              {std::pair{"Help1.txt", &shippedHelp1}, std::pair{"Help2.txt", &shippedHelp2}}) {
             QFile file(QFINDTESTDATA(QStringLiteral("../../resources/help/") + name));

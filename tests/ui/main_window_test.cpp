@@ -58,7 +58,7 @@ private:
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Листоран")); }
+    void initTestCase() { errorreport::setApplicationTitle(QStringLiteral("Листоран")); }
 
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
