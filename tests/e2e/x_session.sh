@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: a private X server without a window manager, the
-# environment for the program on it, and the ways a test ends.
+# environment for the program on it, the ways a test ends, and the program's start, clicks in
+# its main window and what the test reads back (clipboard, window titles).
 #
 # The test sets `work` (a scratch folder) and may set `failure_shot` (a PNG path) before
 # sourcing; processes whose ids it adds to `cleanup_pids` are stopped when it exits.
