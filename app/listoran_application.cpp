@@ -52,7 +52,8 @@ private:
 
 ListoranApplication::ListoranApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("listoran"));
-    setApplicationDisplayName(QStringLiteral("Листоран"));
+    // The main window carries the title in its own; the error report takes it from here.
+    errorreport::setApplicationTitle(QStringLiteral("Листоран"));
     setApplicationVersion(QStringLiteral(LISTORAN_VERSION));
     new IconAfterFirstPicture(this);
     setQuitOnLastWindowClosed(true);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "error_report.h"
 #include "pliskor1.h"
 #include "selection.h"
 #include "spin_edit.h"
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
     // cannot pass size limits on; the checks here are the QVERIFYs.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "default.warning=false");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+    errorreport::setApplicationTitle(QStringLiteral("Листоран"));
     WindowLatency test;
     return QTest::qExec(&test, argc, argv);
 }

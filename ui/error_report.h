@@ -15,6 +15,11 @@ namespace errorreport {
 // and a message that already ends with one gets no second.
 QString reportText(const QString& message);
 
+// The application's title, the caption of every report; the application sets it at start-up.
+// It is kept here rather than as Qt's application display name, which Qt would append to the
+// title of every other window.
+void setApplicationTitle(const QString& title);
+
 // Shows the report, modal to the active window, and returns when the user closed it.
 void show(const QString& message);
 

@@ -17,6 +17,7 @@
 namespace Ui {
 class TForm2;
 }
+class QKeyEvent;
 class QPlainTextEdit;
 class QShowEvent;
 
@@ -68,6 +69,8 @@ public:
 protected:
     // The window opens centred on its screen.
     void showEvent(QShowEvent* event) override;
+    // Esc does not close it: only its close box and Alt+F4 do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyTextAlignment();

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "spin_field.h"
@@ -45,7 +46,10 @@ SpinEdit::SpinEdit(QWidget* parent)
 }
 
 void SpinEdit::setText(const QString& text) {
-    if (m_edit->text() != text) m_edit->setText(text);
+    if (m_edit->text() == text) return;
+    // The line edit runs its validator on this change too; the text is shown whole.
+    const QScopedValueRollback writing(m_writing, true);
+    m_edit->setText(text);
 }
 
 // Pressing an arrow gives the field the focus first, so the field being left is clamped
@@ -74,11 +78,13 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             emit stepDown();
             return true;
         }
-        // Shortcuts such as Ctrl+V reach the line edit; they type no character.
+        // Shortcuts such as Ctrl+V reach the line edit; they type no character. Nor does
+        // Delete, an editing key like Backspace, though X11 gives it the text U+007F.
         const bool shortcut =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool editingKey = key->key() == Qt::Key_Delete;
         const QString typed = key->text();
-        if (!typed.isEmpty() && !shortcut) {
+        if (!typed.isEmpty() && !shortcut && !editingKey) {
             const QString separator = QLocale().decimalPoint();
             const char32_t sep = separator.isEmpty() ? U'.' : separator.at(0).unicode();
             if (!listoran::SpinField::IsValidChar(typed.at(0).unicode(), sep)) {
@@ -97,9 +103,20 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// The edit is already made when this runs: a text longer than before and than the limit loses
-// the characters just inserted before the caret, down to the limit or to the old length.
+// The edit is already made when this runs, and the caret stands after the inserted text. A line
+// break in it ends the insertion there: a field of one line takes the text before it, and
+// what it holds is what it shows. Then a text longer than before and than the limit loses the
+// characters just inserted before the caret, down to the limit or to the old length.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
+    if (m_field->m_writing) return Acceptable;
+    const auto lineBreak = std::find_if(input.cbegin(), input.cbegin() + pos,
+                                        [](QChar c) { return c == u'\n' || c == u'\r'; });
+    if (lineBreak != input.cbegin() + pos) {
+        const int first = static_cast<int>(lineBreak - input.cbegin());
+        input.remove(first, pos - first);
+        pos = first;
+    }
+
     // Characters, not UTF-16 units: a surrogate pair counts once and is never cut in half.
     const auto characters = [](const QString& s) {
         return static_cast<int>(s.size() - std::count_if(s.begin(), s.end(), [](QChar c) {

@@ -39,7 +39,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Cuts typed or pasted text to the maximum length, as the edit control of the field does.
+    // What the user types, pastes or drops keeps one line and the maximum length, as the edit
+    // control of the field does: text from a line break on is dropped, then the rest is cut.
     class LengthLimit : public QValidator {
     public:
         explicit LengthLimit(SpinEdit* field) : QValidator(field), m_field(field) {}
@@ -56,4 +57,5 @@ private:
     QToolButton* m_down;
     int m_maxLength = 0;
     QString m_committedText;  // the text before the edit being validated
+    bool m_writing = false;   // setText is writing the program's text: nothing is cut
 };

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: a private X server without a window manager, the
-# environment for the program on it, and the ways a test ends.
+# environment for the program on it, the ways a test ends, and the program's start, clicks in
+# its main window and what the test reads back (clipboard, window titles).
 #
 # The test sets `work` (a scratch folder) and may set `failure_shot` (a PNG path) before
 # sourcing; processes whose ids it adds to `cleanup_pids` are stopped when it exits.
@@ -62,4 +63,42 @@ start_x_session() {  # start_x_session PROGRAM
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   echo "X server: Xvfb on $DISPLAY"
+}
+
+# Starts PROGRAM, its output going to $work/program.log, and waits for its main window: sets
+# program_pid, window and menu (the height of the menu bar above the client area).
+start_program() {  # start_program PROGRAM
+  "$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  cleanup_pids+=("$program_pid")
+  window=""
+  for _ in $(seq 20); do
+    window=$(timeout 1 xdotool search --sync --onlyvisible --name '^Листоран$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared."
+  done
+  [ -n "$window" ] || fail "no visible window titled 'Листоран' within 20 seconds."
+  sleep 0.5  # the first paint
+  local height
+  height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *\([0-9]*\)$/\1/p')
+  [ -n "$height" ] || fail "xwininfo cannot read the size of window $window."
+  menu=$((height - 574))
+}
+
+# A left click at point X,Y of the main window's client area.
+click() {  # click X Y WHAT
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $3."
+  xdotool mousemove --window "$window" "$1" "$(($2 + menu))" click 1 || fail "xdotool could not click: $3."
+  sleep 0.3
+}
+
+# Sets clip to the clipboard as a paste elsewhere reads it, trailing line breaks included.
+read_clipboard() {
+  clip=$(timeout 2 xclip -o -selection clipboard 2>/dev/null; printf .)
+  clip=${clip%.}
+}
+
+# The window's title as the window system has it (_NET_WM_NAME), without the quotes.
+window_title() {  # window_title WINDOW
+  xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }

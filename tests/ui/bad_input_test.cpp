@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "error_report.h"
 #include "pliskor1.h"
 #include "pliskor2.h"
 #include "spin_edit.h"
@@ -116,7 +117,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
     }
 
@@ -137,9 +138,9 @@ private slots:
         workDir.reset();
     }
 
-    // A paste replaces the selected text and is cut to the field's length in characters, but
-    // not filtered. The text reads as a whole number or as the field's lower limit, and is not
-    // clamped until the field is left: the page count follows what it reads.
+    // A paste replaces the selected text, ends at a line break and is cut to the field's length
+    // in characters, but not filtered. The text reads as a whole number or as the field's lower
+    // limit, and is not clamped until the field is left: the page count follows what it reads.
     void pastedText_data() {
         // Pages 5 to 100: the first page takes 3 characters and has the limits 1 and 100, the
         // last page takes 4 characters and has the limits 5 and 1000.
@@ -172,6 +173,8 @@ private slots:
         first("longer than the field", "123456789012", "123", 123, "-22", "100", "1");
         // Two characters outside the Basic Multilingual Plane fit three characters.
         first("mathematical digits", "𝟏𝟐", "𝟏𝟐", 1, "100", "𝟏𝟐", "100");
+        // A line break ends the paste; then the length limit applies to the first line.
+        first("first line longer than the field", "12345\n6", "123", 123, "-22", "100", "1");
 
         const auto last = [](const char* name, const QString& pasted, const QString& shown,
                              int value, const char* count, const QString& left,
@@ -193,6 +196,11 @@ private slots:
         last("past 32 bits, cut", "2147483648", "2147", 2147, "2143", "1000", "996");
         last("longer than the field", "123456789012", "1234", 1234, "1230", "1000", "996");
         last("mathematical digits", "𝟏𝟐𝟑", "𝟏𝟐𝟑", 5, "1", "𝟏𝟐𝟑", "1");
+        // Copied from a terminal with its line end: the field takes the line, not the break.
+        last("line end", "16\n", "16", 16, "12", "16", "12");
+        last("CR LF line end", "16\r\n", "16", 16, "12", "16", "12");
+        last("two lines", "16\r17", "16", 16, "12", "16", "12");
+        last("line break first", "\n16", "", 5, "1", "", "1");
     }
 
     void pastedText() {

@@ -220,7 +220,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
         for (auto [name, bytes] :
              {std::pair{"Help1.txt", &shippedHelp1}, std::pair{"Help2.txt", &shippedHelp2}}) {
             QFile file(QFINDTESTDATA(QStringLiteral("../../resources/help/") + name));
@@ -313,6 +313,22 @@ private slots:
         QVERIFY(s->leftGaps[0] > 0);
         QVERIFY2(allNear(s->leftGaps, s->rightGaps, 1.0), "equal space left and right");
 
+        QVERIFY(noFormLeft());
+    }
+
+    // Only the close box and Alt+F4 close the window: Esc leaves it open.
+    void escapeLeavesTheWindowOpen() {
+        writeFile(QStringLiteral("Help1.txt"), "Справка");
+        bool openAfterEscape = false;
+        ModalWatcher watcher([&](QWidget* window) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && window->isAncestorOf(focused));
+            QTest::keyClick(focused, Qt::Key_Escape);
+            openAfterEscape = window->isVisible();
+        });
+        aboutProgram();
+        QVERIFY(watcher.seen());
+        QVERIFY(openAfterEscape);
         QVERIFY(noFormLeft());
     }
 

@@ -58,7 +58,7 @@ private:
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Листоран")); }
+    void initTestCase() { errorreport::setApplicationTitle(QStringLiteral("Листоран")); }
 
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
@@ -139,6 +139,68 @@ private slots:
         QVERIFY(!c().Panel4->isEnabled());
         click(c().Button6);
         QCOMPARE(clipboardText(), QStringLiteral("2,7"));
+    }
+
+    // Only a click changes the selection, toggling the line clicked; modifier keys do not make
+    // a range, a drag does not select the lines it crosses, and Ctrl+A selects nothing. One-sided,
+    // pages 1 to 16: the second line (3,4,) is clicked first, then the fifth (9,10,) is acted on.
+    void aClickTogglesOnlyTheLineClicked_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("click") << "click" << "3,4,9,10";
+        QTest::newRow("Shift+click") << "shift" << "3,4,9,10";
+        QTest::newRow("Ctrl+click") << "ctrl" << "3,4,9,10";
+        QTest::newRow("press, drag to the eighth line, release") << "drag" << "3,4,9,10";
+        QTest::newRow("Space on the focused line") << "space" << "3,4,9,10";
+        QTest::newRow("Ctrl+A") << "ctrl+a" << "3,4";
+    }
+    void aClickTogglesOnlyTheLineClicked() {
+        QFETCH(QString, action);
+        QFETCH(QString, copied);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        QListWidget* list = c().ListBox1;
+        QWidget* viewport = list->viewport();
+        const auto lineCentre = [list](int row) {
+            return list->visualItemRect(list->item(row)).center();
+        };
+        clickLine(list, 1);
+        if (action == QLatin1String("click")) {
+            clickLine(list, 4);
+        } else if (action == QLatin1String("shift")) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, lineCentre(4));
+        } else if (action == QLatin1String("ctrl")) {
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, lineCentre(4));
+        } else if (action == QLatin1String("drag")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, lineCentre(4));
+            // The button stays down while the pointer moves, as on a real screen.
+            for (int row = 5; row <= 7; ++row) {
+                const QPoint at = lineCentre(row);
+                QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &move);
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(7));
+        } else if (action == QLatin1String("space")) {
+            for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->currentRow(), 4);
+            QTest::keyClick(list, Qt::Key_Space);
+        } else {
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        }
+        click(c().Button5);
+        QCOMPARE(clipboardText(), copied);
+    }
+
+    // Lines are 16 pixels high: 10 lines and a half down the list's inside is the eleventh.
+    void listLinesAre16PixelsHigh() {
+        retype(c().SpinEdit2, QStringLiteral("40"));
+        click(c().Button2);
+        QListWidget* list = c().ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, 16 * 10 + 8));
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("21,22,"));
+        QCOMPARE(list->visualItemRect(list->item(0)).height(), 16);
     }
 
     void oneFrontLineMoreKeepsTheFrontMirrorOff() {
@@ -243,6 +305,86 @@ private slots:
         QTest::keyClick(c().SpinEdit2->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("ab-c"));
         QCOMPARE(c().Label4->text(), QStringLiteral("1"));  // reads as its lower limit, the first page 123
+    }
+
+    // The length limit is for typing and pasting: a step past it shows the whole number the
+    // field holds, and typing still cannot add to it.
+    void steppedTextIsShownWhole_data() {
+        QTest::addColumn<QString>("lastPage");
+        QTest::addColumn<QString>("firstPage");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("afterTyping");
+        QTest::newRow("999 up to 1000") << "1000" << "999" << true << "1000" << "1" << "1000";
+        // Last page 1: the first page's limits are both 1, so nothing is clamped.
+        QTest::newRow("-99 down to -100, equal limits")
+            << "1" << "-99" << false << "-100" << "102" << "-100";
+    }
+    void steppedTextIsShownWhole() {
+        QFETCH(QString, lastPage);
+        QFETCH(QString, firstPage);
+        QFETCH(bool, up);
+        QFETCH(QString, shown);
+        QFETCH(QString, count);
+        QFETCH(QString, afterTyping);
+        retype(c().SpinEdit2, lastPage);
+        retype(c().SpinEdit1, firstPage);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), up ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), shown);
+        QCOMPARE(c().SpinEdit1->text(), shown);
+        QCOMPARE(c().Label4->text(), count);
+        c().SpinEdit1->lineEdit()->end(false);
+        QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_5);
+        QCOMPARE(c().SpinEdit1->text(), afterTyping);
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), afterTyping);
+    }
+
+    // Delete and Ctrl+X edit the field as Backspace does, and the change runs the field's rules.
+    // Each key comes with the text an X server gives it: Delete carries U+007F.
+    void editingKeysRunTheRules_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selected");  // characters selected after the caret
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        const int none = Qt::NoModifier;
+        const QString before = QStringLiteral("earlier text");
+        QTest::newRow("Backspace") << 1 << 0 << int(Qt::Key_Backspace) << none << "\b" << before;
+        QTest::newRow("Delete") << 0 << 0 << int(Qt::Key_Delete) << none << "\x7f" << before;
+        QTest::newRow("Delete, a selection")
+            << 0 << 1 << int(Qt::Key_Delete) << none << "\x7f" << before;
+        QTest::newRow("Ctrl+X") << 0 << 1 << int(Qt::Key_X) << int(Qt::ControlModifier) << "\x18"
+                                << "1";
+    }
+    void editingKeysRunTheRules() {
+        QFETCH(int, caret);
+        QFETCH(int, selected);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        // Two-sided, 4 per sheet, pages 13 to 16, lists built; then "13" loses its "1".
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        retype(c().SpinEdit1, QStringLiteral("13"));
+        click(c().Button2);
+        QCOMPARE(c().ListBox1->count(), 1);
+        QLineEdit* edit = c().SpinEdit1->lineEdit();
+        edit->setSelection(caret, selected);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("3"));
+        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), QStringLiteral("3"));
+        // The first-page rule: 14 pages round down to 12, so the last page becomes 14.
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("14"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("12"));
+        QCOMPARE(c().Label12->text(), QStringLiteral("3"));
+        QCOMPARE(c().ListBox1->count(), 0);  // the edit ends the result
+        QVERIFY(c().Button2->isEnabled());
+        QCOMPARE(clipboardText(), clipboard);
     }
 
     void holdingAnArrowRepeats() {

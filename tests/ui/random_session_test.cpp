@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "error_report.h"
 #include "layout.h"
 #include "pliskor1.h"
 #include "pliskor2.h"
@@ -535,7 +536,7 @@ private:
 
 private slots:
     void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
         bool ok = false;
         const quint32 fromEnvironment = qEnvironmentVariable("LISTORAN_SEED").toUInt(&ok);
