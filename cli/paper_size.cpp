@@ -87,9 +87,8 @@ std::optional<double> decimal(std::string_view text) {
     }
     if (!anyDigit) return std::nullopt;
     double value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                        std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                              std::chars_format::fixed);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
 }
@@ -127,10 +126,9 @@ PaperSize parsePaperSize(std::string_view text) {
     if (!size) unknownPaper(text);
     for (double side : {size->width, size->height}) {
         if (side < kMinSide || side > kMaxSide) {
-            throw JobError(kExitBadInput,
-                           "размер бумаги " + quoted(text) +
-                               " вне допустимого: каждая сторона — от 3 до 14400 pt "
-                               "(от 1,06 мм до 5,08 м)");
+            throw JobError(kExitBadInput, "размер бумаги " + quoted(text) +
+                                              " вне допустимого: каждая сторона — от 3 до 14400 pt "
+                                              "(от 1,06 мм до 5,08 м)");
         }
     }
     return *size;

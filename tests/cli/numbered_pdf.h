@@ -13,7 +13,7 @@ namespace listoran::cli::test {
 struct PageShape {
     double width = 0;  // points, before the page's /Rotate
     double height = 0;
-    int rotate = 0;    // the page's /Rotate
+    int rotate = 0;  // the page's /Rotate
 };
 
 // Page k (from 1) has shapes[k - 1] and shows "k" in 24-point Helvetica.

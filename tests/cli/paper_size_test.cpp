@@ -150,9 +150,8 @@ TEST_F(LocalePaper, FollowsTheLocaleThatChoosesThePaper) {
         {"xx_XX.UTF-8", nullptr, nullptr, kPaperA4},  // a locale that is not there
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "") +
-                     " LC_PAPER=" + (c.lcPaper ? c.lcPaper : "") +
-                     " LANG=" + (c.lang ? c.lang : ""));
+        SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "") + " LC_PAPER=" +
+                     (c.lcPaper ? c.lcPaper : "") + " LANG=" + (c.lang ? c.lang : ""));
         for (const auto& [name, value] :
              {std::pair{"LC_ALL", c.lcAll}, {"LC_PAPER", c.lcPaper}, {"LANG", c.lang}}) {
             if (value != nullptr) {
