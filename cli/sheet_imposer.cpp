@@ -82,6 +82,82 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
+// The bytes of a page's one content stream as the source stores them, still compressed.
+class StoredContents : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit StoredContents(QPDFObjectHandle stream) : m_stream(std::move(stream)) {}
+
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        m_stream.pipeStreamData(pipeline, 0, qpdf_dl_none);
+    }
+
+private:
+    QPDFObjectHandle m_stream;
+};
+
+// The pages of one imposed document, made in the source document itself under a catalog of
+// their own, which stands in for the source's while the document is written (see the class
+// comment of SheetImposer). On destruction the source gets its own catalog back and the
+// objects made here are dropped.
+class SheetDocument {
+public:
+    // sheet: the box of every page, given once, on the page tree.
+    SheetDocument(QPDF& source, const PaperSize& sheet)
+        : m_source(source),
+          m_trailer(source.getTrailer()),
+          m_sourceRoot(m_trailer.getKey("/Root")),
+          m_kids(QPDFObjectHandle::newArray()) {
+        QPDFObjectHandle pages = QPDFObjectHandle::newDictionary();
+        pages.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        pages.replaceKey("/Kids", m_kids);
+        pages.replaceKey("/MediaBox",
+                         QPDFObjectHandle::newFromRectangle({0, 0, sheet.width, sheet.height}));
+        m_pages = keep(source.makeIndirectObject(pages));
+        QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
+        catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
+        catalog.replaceKey("/Pages", m_pages);
+        m_catalog = keep(source.makeIndirectObject(catalog));
+    }
+
+    ~SheetDocument() {
+        m_trailer.replaceKey("/Root", m_sourceRoot);
+        for (const QPDFObjGen& made : m_made) {
+            m_source.replaceObject(made, QPDFObjectHandle::newNull());
+        }
+    }
+
+    SheetDocument(const SheetDocument&) = delete;
+    SheetDocument& operator=(const SheetDocument&) = delete;
+
+    // A new stream in the source, dropped with the document.
+    QPDFObjectHandle newStream(const std::string& data) {
+        return keep(QPDFObjectHandle::newStream(&m_source, data));
+    }
+
+    void addPage(QPDFObjectHandle page) {
+        page.replaceKey("/Parent", m_pages);
+        m_kids.appendItem(keep(m_source.makeIndirectObject(page)));
+        m_pages.replaceKey("/Count", QPDFObjectHandle::newInteger(m_kids.getArrayNItems()));
+    }
+
+    // From here until destruction, a writer of the source writes this document.
+    void standInForTheSource() { m_trailer.replaceKey("/Root", m_catalog); }
+
+private:
+    QPDFObjectHandle keep(QPDFObjectHandle made) {
+        m_made.push_back(made.getObjGen());
+        return made;
+    }
+
+    QPDF& m_source;
+    QPDFObjectHandle m_trailer;
+    QPDFObjectHandle m_sourceRoot;
+    QPDFObjectHandle m_kids;
+    QPDFObjectHandle m_pages;
+    QPDFObjectHandle m_catalog;
+    std::vector<QPDFObjGen> m_made;
+};
+
 class WriterProgress : public QPDFWriter::ProgressReporter {
 public:
     // The writer's percentages cover the units after `start` up to `start + span`.
@@ -104,15 +180,21 @@ struct SheetImposer::Impl {
     SheetGrid grid;
     PaperSize sheet;
     std::vector<QPDFPageObjectHelper> pages;
-    // The form XObject of each source page in use, made once and copied into every document.
+    // The form XObject of each source page in use, made once for every document.
     std::map<std::int32_t, QPDFObjectHandle> forms;
-    bool objectStreams = false;
 
     Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
         : source(source),
           sourceName(std::move(sourceName)),
           grid(sheetGrid(settings.pagesPerSheet, settings.twoSided)),
           sheet(sheetBox(grid, settings.paper)) {}
+
+    // The forms are objects of the source: it gets them out of its way again.
+    ~Impl() {
+        for (const auto& [page, form] : forms) {
+            source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
+        }
+    }
 
     [[noreturn]] void unreadableSource() const {
         throw JobError(kExitBadInput, "не удалось прочитать страницы из " + quotedPath(sourceName) +
@@ -136,15 +218,37 @@ struct SheetImposer::Impl {
 
     QPDFObjectHandle formOf(std::int32_t page) {
         auto [it, made] = forms.try_emplace(page);
-        if (made) it->second = pages[static_cast<std::size_t>(page - 1)].getFormXObjectForPage();
+        if (made) it->second = makeForm(pages[static_cast<std::size_t>(page - 1)]);
         return it->second;
     }
 
-    QPDFObjectHandle makeSide(QPDF& out, const ImposedSide& side) {
+    static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
+        QPDFObjectHandle form = page.getFormXObjectForPage();
+        // The form holds copies of the page's resources and trim box, made so that changing
+        // the form leaves the page alone. Nothing changes either here, and the copies made
+        // a thousand-page job take half again the memory of the source: the form shares the
+        // page's own instead.
+        QPDFObjectHandle dict = form.getDict();
+        dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
+        dict.replaceKey("/BBox", page.getTrimBox(false));
+        // The form's contents are the page's contents joined and decompressed, for the writer
+        // to compress again. A page with one content stream, the usual case, gives the form
+        // that stream's stored bytes instead: the work of a copy, not of zlib twice per page.
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        if (contents.isArray() && contents.getArrayNItems() == 1) {
+            contents = contents.getArrayItem(0);
+        }
+        if (contents.isStream() && !contents.getDict().hasKey("/F")) {
+            QPDFObjectHandle stored = contents.getDict();
+            form.replaceStreamData(std::make_shared<StoredContents>(contents),
+                                   stored.getKey("/Filter"), stored.getKey("/DecodeParms"));
+        }
+        return form;
+    }
+
+    QPDFObjectHandle makeSide(SheetDocument& document, const ImposedSide& side) {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox",
-                        QPDFObjectHandle::newFromRectangle({0, 0, sheet.width, sheet.height}));
         QPDFPageObjectHelper sheetPage(page);
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
         std::string content;
@@ -152,12 +256,12 @@ struct SheetImposer::Impl {
             const std::int32_t number = side.pages[cell];
             if (number == 0) continue;
             const std::string name = "/Pg" + std::to_string(number);
-            // Copied once per document: every later copy of the same form is the same object.
-            const QPDFObjectHandle form = out.copyForeignObject(formOf(number));
+            const QPDFObjectHandle form = formOf(number);
             xobjects.replaceKey(name, form);
             const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
+            // A sheet has no /Rotate or /UserUnit to undo; the form may grow as well as shrink.
             content += sheetPage.placeFormXObject(form, name, {r.left, r.bottom, r.right, r.top},
-                                                  true, true, true);
+                                                  false, true, true);
         }
         if (side.turned && !content.empty()) {
             const QPDFMatrix halfTurn(-1, 0, 0, -1, sheet.width, sheet.height);
@@ -166,7 +270,10 @@ struct SheetImposer::Impl {
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content));
+        QPDFObjectHandle placements = document.newStream(content);
+        // A few hundred bytes: compressing them would cost more time than it saves space.
+        placements.setFilterOnWrite(false);
+        page.replaceKey("/Contents", placements);
         return page;
     }
 
@@ -181,20 +288,18 @@ struct SheetImposer::Impl {
             checkOutput();
             if (progress && !progress(done, total)) throw Cancelled{};
         };
-        QPDF out;
-        out.setSuppressWarnings(true);
-        out.emptyPDF();
-        QPDFPageDocumentHelper outPages(out);
+        SheetDocument document(source, sheet);
         for (std::int64_t i = 0; i < count; ++i) {
             report(i);
-            outPages.addPage(makeSide(out, sides[static_cast<std::size_t>(i)]), false);
+            document.addPage(makeSide(document, sides[static_cast<std::size_t>(i)]));
         }
         report(count);
-        QPDFWriter writer(out);
+        document.standInForTheSource();
+        QPDFWriter writer(source);
         writer.setOutputPipeline(&output);
-        writer.setMinimumPDFVersion(source.getVersionAsPDFVersion());
-        // As compact as the source: object streams when it has them.
-        if (objectStreams) writer.setObjectStreamMode(qpdf_o_generate);
+        // Form XObjects came with PDF 1.2; otherwise the source's version and, as the writer
+        // does by default, its object streams.
+        writer.setMinimumPDFVersion("1.2");
         writer.registerProgressReporter(std::make_shared<WriterProgress>(report, count, count));
         writer.write();
         report(total);
@@ -229,12 +334,6 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         QPDFAcroFormDocumentHelper(source).generateAppearancesIfNeeded();
         QPDFPageDocumentHelper(source).flattenAnnotations(an_print, an_invisible | an_hidden);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
-        for (const auto& [object, entry] : source.getXRefTable()) {
-            if (entry.getType() == 2) {
-                m_impl->objectStreams = true;
-                break;
-            }
-        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

@@ -37,8 +37,12 @@ using ImposeProgress = std::function<bool(std::int64_t done, std::int64_t total)
 
 class SheetImposer {
 public:
-    // source: the document whose pages are placed; it must outlive the imposer, and it is
-    // changed in memory (never on disk): annotations that print, such as filled-in form
+    // source: the document whose pages are placed. It must outlive the imposer, and nothing
+    // else may use it while a document is written: the sheets are made inside it, under a
+    // catalog of their own that stands in for its own meanwhile, so that the objects of its
+    // pages are not copied (a copy took half again the memory of a large job). The sheets keep
+    // its document information (title, author). Afterwards it is the document it was, but for
+    // one change in memory (never on disk): annotations that print, such as filled-in form
     // fields and stamps, become part of their pages' contents, since a form XObject of a page
     // does not carry its annotations. sourceName names it in messages.
     // Raises std::invalid_argument for pagesPerSheet other than 2, 4 or 8, and JobError

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <stdexcept>
 
@@ -271,6 +273,72 @@ TEST_F(SheetImposerTest, PrintedAnnotationsStayOnTheirPageAndOthersDoNot) {
     std::string bytes;
     ASSERT_TRUE(imposer.write({{{2}}}, bytes));
     EXPECT_THAT(wordsOf(bytes), ElementsAre(UnorderedElementsAre("2", "stamped")));
+}
+
+// A page's contents may be split over several streams, or missing on a blank page; and the
+// box that a page is scaled by is its trim box, when it has one.
+TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirTrimBox) {
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(m_source).getAllPages();
+    QPDFObjectHandle split = QPDFObjectHandle::newArray();
+    split.appendItem(QPDFObjectHandle::newStream(&m_source, "BT /F1 24 Tf 10 561 Td"));
+    split.appendItem(QPDFObjectHandle::newStream(&m_source, "(three) Tj ET"));
+    pages[2].getObjectHandle().replaceKey("/Contents", split);
+    pages[3].getObjectHandle().removeKey("/Contents");
+    // The top left quarter of page 2, where its number stands.
+    pages[1].getObjectHandle().replaceKey("/TrimBox",
+                                          QPDFObjectHandle::newFromRectangle({0, 297.5, 210, 595}));
+
+    SheetImposer imposer(m_source, "source.pdf", {2, true, kPaperA4});
+    std::string bytes;
+    ASSERT_TRUE(imposer.write({{{1}}, {{2}}, {{3}}, {{4}}}, bytes));
+    const fs::path path = m_folder.path() / "sheets.pdf";
+    writeFile(path, bytes);
+    const std::vector<TextPage> sheets = readTextPages(path);
+    ASSERT_EQ(sheets.size(), 4u);
+    ASSERT_EQ(sheets[0].words.size(), 1u);
+    ASSERT_EQ(sheets[1].words.size(), 1u);
+    EXPECT_EQ(sheets[1].words[0].text, "2");
+    // Half the width and height of the page fill the same cell: twice the size.
+    const auto height = [](const PlacedWord& w) { return w.yMax - w.yMin; };
+    EXPECT_NEAR(height(sheets[1].words[0]), 2 * height(sheets[0].words[0]), 0.1);
+    ASSERT_EQ(sheets[2].words.size(), 1u);
+    EXPECT_EQ(sheets[2].words[0].text, "three");
+    EXPECT_TRUE(sheets[3].words.empty());
+}
+
+// The sheets are made inside the source document while they are written: afterwards, also
+// after a cancelled or failed write, the source must be the document it was.
+TEST_F(SheetImposerTest, LeavesTheSourceAsItWas) {
+    const QPDFObjGen root = m_source.getRoot().getObjGen();
+    const auto expectSourceIntact = [&] {
+        EXPECT_EQ(m_source.getRoot().getObjGen(), root);
+        std::string copy;
+        Pl_String pipeline("copy", nullptr, copy);
+        QPDFWriter writer(m_source);
+        writer.setOutputPipeline(&pipeline);
+        writer.write();
+        EXPECT_THAT(wordsOf(copy), ElementsAre(ElementsAre("1"), ElementsAre("2"), ElementsAre("3"),
+                                               ElementsAre("4")));
+    };
+    SheetImposer imposer(m_source, "source.pdf", {4, true, kPaperA4});
+    const std::vector<ImposedSide> sides{{{4, 1}}, {{2, 3}, kTurned}};
+    std::string bytes;
+    ASSERT_TRUE(imposer.write(sides, bytes));
+    expectSourceIntact();
+    EXPECT_FALSE(imposer.write(
+        sides, bytes, [](std::int64_t done, std::int64_t total) { return done < total * 3 / 4; }));
+    expectSourceIntact();
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full >= 0) {
+        EXPECT_THROW((void)imposer.write(sides, full, "full.pdf"), JobError);
+        ::close(full);
+        expectSourceIntact();
+    }
+    // And the next document is whole.
+    bytes.clear();
+    ASSERT_TRUE(imposer.write(sides, bytes));
+    EXPECT_THAT(wordsOf(bytes),
+                ElementsAre(UnorderedElementsAre("4", "1"), UnorderedElementsAre("2", "3")));
 }
 
 TEST_F(SheetImposerTest, ReportsProgressUpToTheTotal) {
