@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <map>
 #include <new>
 #include <qpdf/Pipeline.hh>
@@ -15,6 +16,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
+#include <string_view>
 
 #include "exit_status.h"
 #include "sheet_grid.h"
@@ -81,6 +83,25 @@ private:
     int m_error = 0;
     std::vector<unsigned char> m_buffer;
 };
+
+// "a b c d e f cm": the operator that sets the matrix, its numbers written as qpdf writes
+// them (at most five decimals, no trailing zeros), with std::to_chars: printed through a
+// string stream, as qpdf prints them, they took 6% of the work of a job with one page per
+// side.
+std::string matrixOperator(const QPDFMatrix& m) {
+    std::string text;
+    for (const double value : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+        char number[32];
+        char* end =
+            std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 5).ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        const std::string_view digits(number, static_cast<std::size_t>(end - number));
+        text += digits == "-0" ? "0" : digits;
+        text += ' ';
+    }
+    return text + "cm\n";
+}
 
 // The bytes of a page's one content stream as the source stores them, still compressed.
 class StoredContents : public QPDFObjectHandle::StreamDataProvider {
@@ -252,6 +273,10 @@ struct SheetImposer::Impl {
         QPDFPageObjectHelper sheetPage(page);
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
         std::string content;
+        // A turned side: the whole sheet rotated by 180° about its centre.
+        if (side.turned) {
+            content = "q\n" + matrixOperator({-1, 0, 0, -1, sheet.width, sheet.height});
+        }
         for (std::size_t cell = 0; cell < side.pages.size(); ++cell) {
             const std::int32_t number = side.pages[cell];
             if (number == 0) continue;
@@ -259,14 +284,13 @@ struct SheetImposer::Impl {
             const QPDFObjectHandle form = formOf(number);
             xobjects.replaceKey(name, form);
             const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
-            // A sheet has no /Rotate or /UserUnit to undo; the form may grow as well as shrink.
-            content += sheetPage.placeFormXObject(form, name, {r.left, r.bottom, r.right, r.top},
-                                                  false, true, true);
+            // The largest size that fits the cell, centred, as placeFormXObject places a
+            // form; a sheet has no /Rotate or /UserUnit to undo.
+            const QPDFMatrix placement = sheetPage.getMatrixForFormXObjectPlacement(
+                form, {r.left, r.bottom, r.right, r.top}, false, true, true);
+            content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
         }
-        if (side.turned && !content.empty()) {
-            const QPDFMatrix halfTurn(-1, 0, 0, -1, sheet.width, sheet.height);
-            content = "q\n" + halfTurn.unparse() + " cm\n" + content + "Q\n";
-        }
+        if (side.turned) content += "Q\n";
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
         page.replaceKey("/Resources", resources);
