@@ -246,9 +246,9 @@ struct SheetImposer::Impl {
     static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
         QPDFObjectHandle form = page.getFormXObjectForPage();
         // The form holds copies of the page's resources and trim box, made so that changing
-        // the form leaves the page alone. Nothing changes either here, and the copies made
-        // a thousand-page job take half again the memory of the source: the form shares the
-        // page's own instead.
+        // the form leaves the page alone. Nothing changes either here, and for a document of
+        // 1000 pages the copies came to a quarter of the memory of the document itself: the
+        // form shares the page's own instead.
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
         dict.replaceKey("/BBox", page.getTrimBox(false));
