@@ -225,10 +225,8 @@ int runJob(const std::string& job, const fs::path& source, const fs::path& outDi
         const Sides sides = layoutSides(mode);
         listoran::cli::SheetImposer imposer(
             pdf, source.string(), {mode.perSheet, mode.twoSided, listoran::cli::kPaperA4});
-        writeImposed(imposer, sides.fronts, outDir / ("mode" + job + "-front.pdf"));
-        if (!sides.backs.empty()) {
-            writeImposed(imposer, sides.backs, outDir / ("mode" + job + "-back.pdf"));
-        }
+        writeImposed(imposer, sides.fronts, outDir / "front.pdf");
+        if (!sides.backs.empty()) writeImposed(imposer, sides.backs, outDir / "back.pdf");
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("%.9f %.9f %ld\n", wall.count(), cpuSeconds() - cpuStart, peakResidentKb());
@@ -277,6 +275,23 @@ Run runInChild(const std::string& job, const fs::path& source, const fs::path& o
     return run;
 }
 
+// Runs a job with a folder of its own for its documents, and adds up their size. Then the
+// folder goes and the disk is brought up to date, outside the timing, so that no job starts
+// while another one's documents are still being written back.
+Run runJobOnce(const std::string& job, const fs::path& source, const fs::path& folder,
+               std::uintmax_t& written) {
+    const fs::path outDir = folder / ("out-" + job);
+    fs::create_directories(outDir);
+    const Run run = runInChild(job, source, outDir);
+    written = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(outDir)) {
+        written += file.file_size();
+    }
+    fs::remove_all(outDir);
+    ::sync();
+    return run;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
@@ -313,16 +328,19 @@ int runBenchmark(int rounds) {
     std::vector<std::string> jobs{"rewrite"};
     for (std::size_t m = 0; m < kModes.size(); ++m) jobs.push_back(std::to_string(m));
     std::vector<std::vector<Run>> runs(jobs.size());
+    std::vector<std::uintmax_t> written(jobs.size());
     // One untimed round first: the page cache then holds the source for every job alike.
-    for (const std::string& job : jobs) runInChild(job, source, folder);
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        runJobOnce(jobs[j], source, folder, written[j]);
+    }
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t j = 0; j < jobs.size(); ++j) {
-            runs[j].push_back(runInChild(jobs[j], source, folder));
+            runs[j].push_back(runJobOnce(jobs[j], source, folder, written[j]));
         }
     }
 
     const Figures rewrite = medians(runs[0]);
-    const std::uintmax_t rewriteSize = fs::file_size(folder / "rewrite.pdf");
+    const std::uintmax_t rewriteSize = written[0];
     std::printf(
         "Imposing a %d-page PDF (%.2f MB: text and a %d x %d image on every page) on A4 "
         "sheets, against qpdf's rewrite of it (QPDFWriter defaults).\nMedians of %d runs, "
@@ -339,11 +357,7 @@ int runBenchmark(int rounds) {
     bool met = true;
     for (std::size_t m = 0; m < kModes.size(); ++m) {
         const Figures f = medians(runs[m + 1]);
-        std::uintmax_t size = 0;
-        for (const char* side : {"-front.pdf", "-back.pdf"}) {
-            const fs::path path = folder / ("mode" + std::to_string(m) + side);
-            if (fs::exists(path)) size += fs::file_size(path);
-        }
+        const std::uintmax_t size = written[m + 1];
         const double cpuRatio = f.cpu / rewrite.cpu;
         const double wallRatio = f.wall / rewrite.wall;
         const double memoryRatio = f.peak / rewrite.peak;
