@@ -22,7 +22,7 @@ struct SheetGrid {
     int rows = 1;
 
     int cells() const { return columns * rows; }
-    // Two side by side and four in two rows of two sit on a landscape sheet.
+    // Two side by side and eight in two rows of four sit on a landscape sheet.
     bool landscape() const { return columns > rows; }
 };
 
