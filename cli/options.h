@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "selection.h"
+#include "layout.h"
 
 namespace listoran::cli {
 
