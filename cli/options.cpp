@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "quoted.h"
+
 namespace listoran::cli {
 
 namespace {
@@ -43,16 +45,6 @@ const OptionSpec* findLong(std::string_view name) {
     return nullptr;
 }
 
-// The text in quotes, every control character shown as '?', so a message stays on one line.
-std::string quoted(std::string_view text) {
-    std::string out = "«";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out + "»";
-}
-
 // A page number: digits only, from kMinPage to kMaxPage.
 std::optional<std::int32_t> pageNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -68,7 +60,7 @@ std::optional<std::int32_t> pageNumber(std::string_view text) {
 
 std::string pageRule(std::string_view which, std::string_view text) {
     return std::string(which) + " страница должна быть целым числом от " +
-           std::to_string(kMinPage) + " до " + std::to_string(kMaxPage) + ", а не " + quoted(text);
+           std::to_string(kMinPage) + " до " + std::to_string(kMaxPage) + ", а не " + quotedText(text);
 }
 
 class Parser {
@@ -95,7 +87,7 @@ std::optional<ParseResult> Parser::apply(const OptionSpec& option, const std::st
                 o.perSheet = value[0] - '0';
                 return std::nullopt;
             }
-            return UsageError{"на листе может быть 2, 4 или 8 страниц, а не " + quoted(value)};
+            return UsageError{"на листе может быть 2, 4 или 8 страниц, а не " + quotedText(value)};
         case Id::TwoSided:
             o.twoSided = true;
             return std::nullopt;
@@ -105,7 +97,7 @@ std::optional<ParseResult> Parser::apply(const OptionSpec& option, const std::st
             } else if (value == "back") {
                 o.side = Side::Back;
             } else {
-                return UsageError{"сторона листа — front или back, а не " + quoted(value)};
+                return UsageError{"сторона листа — front или back, а не " + quotedText(value)};
             }
             return std::nullopt;
         case Id::Json:
@@ -140,19 +132,19 @@ std::optional<ParseResult> Parser::longOption(const std::vector<std::string>& ar
     const std::string_view name = arg.substr(0, eq);
     const OptionSpec* option = findLong(name);
     if (option == nullptr) {
-        return UsageError{"неизвестный параметр " + quoted("--" + std::string(name)) +
+        return UsageError{"неизвестный параметр " + quotedText("--" + std::string(name)) +
                           "; список параметров: listoran-layout --help"};
     }
     std::string value;
     if (eq != std::string_view::npos) {
         if (!option->takesValue) {
-            return UsageError{"параметр " + quoted("--" + std::string(name)) +
+            return UsageError{"параметр " + quotedText("--" + std::string(name)) +
                               " не принимает значения"};
         }
         value = arg.substr(eq + 1);
     } else if (option->takesValue) {
         if (i + 1 >= args.size()) {
-            return UsageError{"параметру " + quoted("--" + std::string(name)) + " нужно значение"};
+            return UsageError{"параметру " + quotedText("--" + std::string(name)) + " нужно значение"};
         }
         value = args[++i];
     }
@@ -168,7 +160,7 @@ std::optional<ParseResult> Parser::shortOptions(const std::vector<std::string>& 
         if (option == nullptr) {
             // A byte of a non-ASCII letter means nothing alone: name the whole argument.
             const bool ascii = static_cast<unsigned char>(c) < 0x80;
-            return UsageError{"неизвестный параметр " + quoted(ascii ? std::string{'-', c} : arg) +
+            return UsageError{"неизвестный параметр " + quotedText(ascii ? std::string{'-', c} : arg) +
                               "; список параметров: listoran-layout --help"};
         }
         if (!option->takesValue) {
@@ -181,7 +173,7 @@ std::optional<ParseResult> Parser::shortOptions(const std::vector<std::string>& 
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return UsageError{"параметру " + quoted(std::string{'-', c}) + " нужно значение"};
+            return UsageError{"параметру " + quotedText(std::string{'-', c}) + " нужно значение"};
         }
         return apply(*option, value);
     }
@@ -209,7 +201,7 @@ ParseResult Parser::finish() {
     Options& o = m_options;
     if (m_pdfGiven) o.action = Action::Pdf;
 
-    if (m_positional.size() > 2) return UsageError{"лишний аргумент " + quoted(m_positional[2])};
+    if (m_positional.size() > 2) return UsageError{"лишний аргумент " + quotedText(m_positional[2])};
     if (m_positional.size() == 1 && m_pdfGiven) {
         return UsageError{"после --pdf укажите обе страницы, первую и последнюю, или ни одной"};
     }

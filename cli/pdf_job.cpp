@@ -9,14 +9,13 @@
 #include "layout_output.h"
 #include "pdf_pages.h"
 #include "pending_file.h"
+#include "quoted.h"
 
 namespace listoran::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string quotedPath(const fs::path& path) { return "«" + path.string() + "»"; }
 
 // "1 страница", "3 страницы", "12 страниц".
 std::string pagesWord(std::int32_t n) {
