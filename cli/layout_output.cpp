@@ -1,44 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout_output.h"
 
-#include <string_view>
+#include <nlohmann/json.hpp>
 
 #include "layout_text.h"
 #include "page_coverage.h"
 
 namespace listoran::cli {
-
-namespace {
-
-void appendJsonString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void appendJsonArray(std::string& out, const std::vector<std::string>& lines) {
-    out += '[';
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += ", ";
-        appendJsonString(out, lines[i]);
-    }
-    out += ']';
-}
-
-}  // namespace
 
 Layout layoutWithEveryPage(const Job& job) {
     Layout layout = layoutOf(job);
@@ -57,12 +25,10 @@ std::string sideText(const Layout& layout, Side side) {
 }
 
 std::string jsonText(const Layout& layout) {
-    std::string out = "{\"front\": ";
-    appendJsonArray(out, lineTexts(layout, Side::Front));
-    out += ", \"back\": ";
-    appendJsonArray(out, lineTexts(layout, Side::Back));
-    out += "}\n";
-    return out;
+    nlohmann::ordered_json json;
+    json["front"] = lineTexts(layout, Side::Front);
+    json["back"] = lineTexts(layout, Side::Back);
+    return json.dump() + '\n';
 }
 
 std::vector<std::int32_t> listedPages(const Layout& layout, Side side) {

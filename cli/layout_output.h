@@ -23,7 +23,7 @@ std::string plainText(const Layout& layout);
 std::string sideText(const Layout& layout, Side side);
 
 // The lines of both lists, as one line of JSON, front first:
-// {"front": ["8,1,", "6,3,"], "back": ["4,5,", "2,7,"]}
+// {"front":["8,1,","6,3,"],"back":["4,5,","2,7,"]}
 std::string jsonText(const Layout& layout);
 
 // The pages of a list's lines, in list order: what a document of that side holds.
