@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "bench_runner.h"
-#include "layout.h"
 #include "layout_list.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "errors.h"
 #include "exit_status.h"
-#include "layout_text.h"
+#include "layout_output.h"
 #include "options.h"
 #include "pdf_job.h"
 #include "usage.h"
@@ -32,10 +32,10 @@ std::string runJob(const Options& o) {
         case Action::Version:
             return versionText();
         case Action::Layout: {
-            const Results r = buildSelectedLayout(*o.first, *o.last, o.perSheet, o.twoSided);
-            if (o.json) return jsonText(r);
-            if (o.side) return sideText(r, *o.side);
-            return plainText(r, o.twoSided);
+            const Layout layout = layoutWithEveryPage({*o.first, *o.last, o.perSheet, o.twoSided});
+            if (o.json) return jsonText(layout);
+            if (o.side) return sideText(layout, *o.side);
+            return plainText(layout);
         }
         case Action::Pdf: {
             std::string out;

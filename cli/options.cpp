@@ -1,64 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
-#include <array>
+#include <getopt.h>
+
 #include <string_view>
+
+#include "quoted.h"
 
 namespace listoran::cli {
 
 namespace {
 
-enum class Id { PerSheet, TwoSided, Side, Json, Pdf, OutDir, Force, Help, Version };
+// What getopt_long returns for the options without a short name.
+enum : int { kJson = 256, kPdf, kOutDir, kForce, kVersion };
 
-struct OptionSpec {
-    Id id;
-    char shortName;  // 0: long form only
-    std::string_view longName;
-    bool takesValue;
+const option kLongOptions[] = {
+    {"per-sheet", required_argument, nullptr, 'n'},
+    {"two-sided", no_argument, nullptr, '2'},
+    {"side", required_argument, nullptr, 's'},
+    {"json", no_argument, nullptr, kJson},
+    {"pdf", required_argument, nullptr, kPdf},
+    {"out-dir", required_argument, nullptr, kOutDir},
+    {"force", no_argument, nullptr, kForce},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
-constexpr std::array kSpecs{
-    OptionSpec{Id::PerSheet, 'n', "per-sheet", true},
-    OptionSpec{Id::TwoSided, '2', "two-sided", false},
-    OptionSpec{Id::Side, 's', "side", true},
-    OptionSpec{Id::Json, 0, "json", false},
-    OptionSpec{Id::Pdf, 0, "pdf", true},
-    OptionSpec{Id::OutDir, 0, "out-dir", true},
-    OptionSpec{Id::Force, 0, "force", false},
-    OptionSpec{Id::Help, 'h', "help", false},
-    OptionSpec{Id::Version, 0, "version", false},
-};
+// "-": the arguments that are no options come back in their order, as 1, so that the page
+// numbers can stand anywhere; ":": a missing value comes back as ':' and an unknown option as
+// '?', and getopt_long prints nothing of its own.
+constexpr char kShortOptions[] = "-:n:2s:h";
 
-const OptionSpec* findShort(char c) {
-    for (const OptionSpec& s : kSpecs) {
-        if (s.shortName != 0 && s.shortName == c) return &s;
-    }
-    return nullptr;
+constexpr std::string_view kSeeHelp = "; список параметров: listoran-layout --help";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "-25", "-0", "-1.5": a negative or otherwise bad page number, where getopt_long would see
+// options. "-2" is the two-sided option, alone or bundled with letters ("-2n4").
+bool looksLikeNumber(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-' || !isDigit(arg[1])) return false;
+    if (arg[1] != '2') return true;
+    return arg.size() > 2 && (isDigit(arg[2]) || arg[2] == '.' || arg[2] == ',');
 }
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const OptionSpec& s : kSpecs) {
-        if (s.longName == name) return &s;
-    }
-    return nullptr;
-}
-
-// The text in quotes, every control character shown as '?', so a message stays on one line.
-std::string quoted(std::string_view text) {
-    std::string out = "«";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out + "»";
-}
+// The option's name as the argument wrote it: "--per-sheet" of "--per-sheet=4".
+std::string_view longName(std::string_view arg) { return arg.substr(0, arg.find('=')); }
 
 // A page number: digits only, from kMinPage to kMaxPage.
 std::optional<std::int32_t> pageNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::int32_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!isDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > kMaxPage) return std::nullopt;
     }
@@ -68,7 +62,8 @@ std::optional<std::int32_t> pageNumber(std::string_view text) {
 
 std::string pageRule(std::string_view which, std::string_view text) {
     return std::string(which) + " страница должна быть целым числом от " +
-           std::to_string(kMinPage) + " до " + std::to_string(kMaxPage) + ", а не " + quoted(text);
+           std::to_string(kMinPage) + " до " + std::to_string(kMaxPage) + ", а не " +
+           quotedText(text);
 }
 
 class Parser {
@@ -77,9 +72,9 @@ public:
 
 private:
     // Applies one option; an error or a finished parse (help, version) comes back to return.
-    std::optional<ParseResult> apply(const OptionSpec& option, const std::string& value);
-    std::optional<ParseResult> longOption(const std::vector<std::string>& args, std::size_t& i);
-    std::optional<ParseResult> shortOptions(const std::vector<std::string>& args, std::size_t& i);
+    std::optional<ParseResult> apply(int option, const std::string& value);
+    // What was wrong with the argument that getopt_long refused.
+    UsageError refusal(int result, std::string_view arg) const;
     ParseResult finish();
 
     Options m_options;
@@ -87,121 +82,115 @@ private:
     std::vector<std::string> m_positional;
 };
 
-std::optional<ParseResult> Parser::apply(const OptionSpec& option, const std::string& value) {
+std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
     Options& o = m_options;
-    switch (option.id) {
-        case Id::PerSheet:
+    switch (option) {
+        case 'n':
             if (value == "2" || value == "4" || value == "8") {
                 o.perSheet = value[0] - '0';
                 return std::nullopt;
             }
-            return UsageError{"на листе может быть 2, 4 или 8 страниц, а не " + quoted(value)};
-        case Id::TwoSided:
+            return UsageError{"на листе может быть 2, 4 или 8 страниц, а не " + quotedText(value)};
+        case '2':
             o.twoSided = true;
             return std::nullopt;
-        case Id::Side:
+        case 's':
             if (value == "front") {
                 o.side = Side::Front;
             } else if (value == "back") {
                 o.side = Side::Back;
             } else {
-                return UsageError{"сторона листа — front или back, а не " + quoted(value)};
+                return UsageError{"сторона листа — front или back, а не " + quotedText(value)};
             }
             return std::nullopt;
-        case Id::Json:
+        case kJson:
             o.json = true;
             return std::nullopt;
-        case Id::Pdf:
+        case kPdf:
             if (value.empty()) return UsageError{"у параметра --pdf пустое имя файла"};
             m_pdfGiven = true;
             o.pdf = value;
             return std::nullopt;
-        case Id::OutDir:
+        case kOutDir:
             if (value.empty()) return UsageError{"у параметра --out-dir пустое имя папки"};
             o.outDir = value;
             return std::nullopt;
-        case Id::Force:
+        case kForce:
             o.force = true;
             return std::nullopt;
-        case Id::Help:
-        case Id::Version: {
+        case 'h':
+        case kVersion: {
             Options done;
-            done.action = option.id == Id::Help ? Action::Help : Action::Version;
+            done.action = option == 'h' ? Action::Help : Action::Version;
             return done;
         }
     }
     return std::nullopt;
 }
 
-std::optional<ParseResult> Parser::longOption(const std::vector<std::string>& args,
-                                              std::size_t& i) {
-    const std::string_view arg = std::string_view(args[i]).substr(2);
-    const auto eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    const OptionSpec* option = findLong(name);
-    if (option == nullptr) {
-        return UsageError{"неизвестный параметр " + quoted("--" + std::string(name)) +
-                          "; список параметров: listoran-layout --help"};
+UsageError Parser::refusal(int result, std::string_view arg) const {
+    if (arg.starts_with("--")) {
+        const std::string_view name = longName(arg);
+        bool known = false;
+        for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+            known = known || name.substr(2) == o->name;
+        }
+        if (!known) {
+            return UsageError{"неизвестный параметр " + quotedText(name) + std::string(kSeeHelp)};
+        }
+        if (result == ':') return UsageError{"параметру " + quotedText(name) + " нужно значение"};
+        // The other refusal of a known name: a value given to a flag.
+        return UsageError{"параметр " + quotedText(name) + " не принимает значения"};
     }
-    std::string value;
-    if (eq != std::string_view::npos) {
-        if (!option->takesValue) {
-            return UsageError{"параметр " + quoted("--" + std::string(name)) +
-                              " не принимает значения"};
-        }
-        value = arg.substr(eq + 1);
-    } else if (option->takesValue) {
-        if (i + 1 >= args.size()) {
-            return UsageError{"параметру " + quoted("--" + std::string(name)) + " нужно значение"};
-        }
-        value = args[++i];
-    }
-    return apply(*option, value);
-}
-
-std::optional<ParseResult> Parser::shortOptions(const std::vector<std::string>& args,
-                                                std::size_t& i) {
-    const std::string& arg = args[i];
-    for (std::size_t k = 1; k < arg.size(); ++k) {
-        const char c = arg[k];
-        const OptionSpec* option = findShort(c);
-        if (option == nullptr) {
-            // A byte of a non-ASCII letter means nothing alone: name the whole argument.
-            const bool ascii = static_cast<unsigned char>(c) < 0x80;
-            return UsageError{"неизвестный параметр " + quoted(ascii ? std::string{'-', c} : arg) +
-                              "; список параметров: listoran-layout --help"};
-        }
-        if (!option->takesValue) {
-            if (auto done = apply(*option, {})) return done;
-            continue;
-        }
-        std::string value;
-        if (k + 1 < arg.size()) {
-            value = arg.substr(k + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return UsageError{"параметру " + quoted(std::string{'-', c}) + " нужно значение"};
-        }
-        return apply(*option, value);
-    }
-    return std::nullopt;
+    const std::string letter{'-', static_cast<char>(optopt)};
+    if (result == ':') return UsageError{"параметру " + quotedText(letter) + " нужно значение"};
+    // A byte of a non-ASCII letter means nothing alone: name the whole argument.
+    const bool ascii = optopt > 0 && optopt < 0x80;
+    return UsageError{"неизвестный параметр " + quotedText(ascii ? letter : std::string(arg)) +
+                      std::string(kSeeHelp)};
 }
 
 ParseResult Parser::run(const std::vector<std::string>& args) {
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            m_positional.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg[1] == '-') {
-            if (auto done = longOption(args, i)) return *done;
-        } else {
-            if (auto done = shortOptions(args, i)) return *done;
+    // getopt_long reads argv as main gets it, the program's name first. An empty argument
+    // before the real ones gives the first call, which starts the scan afresh (optind 0),
+    // something to return, so that every real argument can be looked at before getopt_long
+    // reads it.
+    std::vector<std::string> strings{"listoran-layout", ""};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(strings.size());
+
+    optind = 0;
+    opterr = 0;
+    getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);  // the empty one
+    bool inBundle = false;  // getopt_long stopped inside an argument of bundled short options
+    while (true) {
+        if (!inBundle && optind < argc && looksLikeNumber(argv[optind])) {
+            m_positional.emplace_back(argv[optind++]);
+            continue;
         }
+        const int current = optind;  // the argument that getopt_long reads
+        int longIndex = -1;
+        const int result = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
+        if (result == -1) break;
+        const std::string_view arg = argv[current];
+        if (result == '?' || result == ':') return refusal(result, arg);
+        inBundle = result != 1 && longIndex < 0 && optind == current;
+        if (result == 1) {
+            m_positional.emplace_back(optarg);
+            continue;
+        }
+        // getopt_long also takes any unambiguous abbreviation ("--two"); this tool does not.
+        if (longIndex >= 0 && longName(arg).substr(2) != kLongOptions[longIndex].name) {
+            return UsageError{"неизвестный параметр " + quotedText(longName(arg)) +
+                              std::string(kSeeHelp)};
+        }
+        if (auto done = apply(result, optarg != nullptr ? optarg : "")) return *done;
     }
+    // After "--", every argument is a page number.
+    for (; optind < argc; ++optind) m_positional.emplace_back(argv[optind]);
     return finish();
 }
 
@@ -209,7 +198,19 @@ ParseResult Parser::finish() {
     Options& o = m_options;
     if (m_pdfGiven) o.action = Action::Pdf;
 
-    if (m_positional.size() > 2) return UsageError{"лишний аргумент " + quoted(m_positional[2])};
+    // The pages in the order they were given, so that a message names the argument that is
+    // wrong rather than one that is merely too many.
+    if (!m_positional.empty()) {
+        o.first = pageNumber(m_positional[0]);
+        if (!o.first) return UsageError{pageRule("первая", m_positional[0])};
+    }
+    if (m_positional.size() >= 2) {
+        o.last = pageNumber(m_positional[1]);
+        if (!o.last) return UsageError{pageRule("последняя", m_positional[1])};
+    }
+    if (m_positional.size() > 2) {
+        return UsageError{"лишний аргумент " + quotedText(m_positional[2])};
+    }
     if (m_positional.size() == 1 && m_pdfGiven) {
         return UsageError{"после --pdf укажите обе страницы, первую и последнюю, или ни одной"};
     }
@@ -217,15 +218,9 @@ ParseResult Parser::finish() {
         return UsageError{"не указаны первая и последняя страницы"};
     }
     if (m_positional.size() == 1) return UsageError{"не указана последняя страница"};
-    if (m_positional.size() == 2) {
-        o.first = pageNumber(m_positional[0]);
-        if (!o.first) return UsageError{pageRule("первая", m_positional[0])};
-        o.last = pageNumber(m_positional[1]);
-        if (!o.last) return UsageError{pageRule("последняя", m_positional[1])};
-        if (*o.first > *o.last) {
-            return UsageError{"первая страница (" + std::to_string(*o.first) +
-                              ") больше последней (" + std::to_string(*o.last) + ")"};
-        }
+    if (o.first && *o.first > *o.last) {
+        return UsageError{"первая страница (" + std::to_string(*o.first) + ") больше последней (" +
+                          std::to_string(*o.last) + ")"};
     }
 
     if (m_pdfGiven) {

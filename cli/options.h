@@ -4,8 +4,11 @@
 //
 // Options may come before, between or after the page numbers; "--" ends the options. Short
 // options can be bundled ("-2n4"), and a value can follow its option as the next argument
-// ("-n 4", "--side back") or be attached to it ("-n4", "--side=back"). --help and --version
-// end the parsing where they stand, so "--help --bogus" shows the usage.
+// ("-n 4", "--side back") or be attached to it ("-n4", "--side=back"); long options are
+// written out in full. --help and --version end the parsing where they stand, so
+// "--help --bogus" shows the usage. A "-" followed by a digit is a (bad) page number, not an
+// option: "-25" is no page, rather than the option -2 and an unknown -5. Only "-2" itself, and
+// bundles that go on with a letter ("-2n4"), are the two-sided option.
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "selection.h"
+#include "layout.h"
 
 namespace listoran::cli {
 

@@ -6,17 +6,16 @@
 #include <system_error>
 
 #include "exit_status.h"
-#include "layout_text.h"
+#include "layout_output.h"
 #include "pdf_pages.h"
 #include "pending_file.h"
+#include "quoted.h"
 
 namespace listoran::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string quotedPath(const fs::path& path) { return "«" + path.string() + "»"; }
 
 // "1 страница", "3 страницы", "12 страниц".
 std::string pagesWord(std::int32_t n) {
@@ -81,20 +80,19 @@ std::vector<std::string> runPdfJob(const Options& options) {
                  ": в нём " + pagesWord(count));
     }
 
-    const Results results = buildSelectedLayout(first, last, options.perSheet, options.twoSided);
+    const Layout layout = layoutWithEveryPage({first, last, options.perSheet, options.twoSided});
 
     const fs::path folder = outputFolder(options, input);
     const std::string name = input.stem().string();
-    std::vector<std::pair<fs::path, const LayoutList*>> sides{
-        {folder / (name + "-front.pdf"), &results.front.list}};
-    if (options.twoSided) sides.emplace_back(folder / (name + "-back.pdf"), &results.back.list);
+    std::vector<std::pair<fs::path, Side>> sides{{folder / (name + "-front.pdf"), Side::Front}};
+    if (options.twoSided) sides.emplace_back(folder / (name + "-back.pdf"), Side::Back);
     for (const auto& side : sides) checkTarget(side.first, options.force);
 
     std::vector<std::unique_ptr<PendingFile>> files;
-    for (const auto& [target, list] : sides) {
+    for (const auto& [target, side] : sides) {
         files.push_back(std::make_unique<PendingFile>(target));
         PendingFile& file = *files.back();
-        source.writePages(listedPages(*list), file.stream(), target.string());
+        source.writePages(listedPages(layout, side), file.stream(), target.string());
         file.finishWriting();
     }
     std::vector<std::string> written;

@@ -9,6 +9,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "exit_status.h"
+#include "quoted.h"
 #include "system_error_text.h"
 
 namespace listoran::cli {
@@ -18,12 +19,6 @@ struct PdfSource::Impl {
     QPDF pdf;
     std::vector<QPDFPageObjectHelper> pages;
 };
-
-namespace {
-
-std::string quotedPath(const std::string& path) { return "«" + path + "»"; }
-
-}  // namespace
 
 PdfSource::PdfSource(const std::string& path) : m_impl(std::make_unique<Impl>()) {
     m_impl->path = path;

@@ -9,8 +9,8 @@ namespace listoran {
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
-    // Replaces the clipboard's whole contents by one plain text. Raises ClipboardError when
-    // another program holds the clipboard.
+    // Replaces the clipboard's whole contents by one plain text. An error it raises ends the
+    // copy and leaves the lists and their selections as they were.
     virtual void setText(const std::string& text) = 0;
 };
 

@@ -32,12 +32,6 @@ public:
         : Error("List index out of bounds (" + std::to_string(index) + ")") {}
 };
 
-// Another program holds the clipboard.
-class ClipboardError : public Error {
-public:
-    ClipboardError() : Error("Cannot open clipboard") {}
-};
-
 // A two-sided build whose page count would leave pages out of both lists.
 class LostPagesError : public Error {
 public:

@@ -1,112 +1,138 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout.h"
 
-#include <charconv>
+#include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 #include "checked.h"
+#include "errors.h"
 
 namespace listoran {
 
 namespace {
 
-// The line being built: at most eight numbers of eleven characters and their commas.
-class LineBuffer {
+// The pages of a two-sided job in printing order: positions 1, 2, ... N = page count print the
+// pages that next() returns, a side's worth after another. With 4 or 8 pages per sheet the
+// positions come in blocks of h = pages per side / 2 consecutive pages, which the booklet order
+// takes alternately from the end and from the start of the document.
+class BookletOrder {
 public:
-    void appendNumber(std::int32_t v) { m_end = std::to_chars(m_end, m_chars + sizeof m_chars, v).ptr; }
-    void appendComma() { *m_end++ = ','; }
-    std::string_view text() const { return {m_chars, static_cast<std::size_t>(m_end - m_chars)}; }
-    void clear() { m_end = m_chars; }
+    explicit BookletOrder(const Job& job)
+        : m_n1(job.firstPage), m_n2(job.lastPage), m_h(truncDiv(pagesPerSide(job), 2)) {
+        m_ns = m_h > 0 ? checkedSub(m_n2, m_h) : checkedSub(m_n1, 1);
+    }
+
+    // The page printed at the next position.
+    //
+    // At the end of block m (position i = m h, pages per side 2h) the next block starts at
+    // n1 + (i div 2h) h when (h + i) div 2h is odd, else at n2 - (i div 2h) h - h + 1. Here
+    // i div 2h is m div 2 and (h + i) div 2h is (m + 1) div 2, so the block count gives both
+    // without a division.
+    std::int32_t next() {
+        m_ns = checkedAdd(m_ns, 1);
+        const std::int32_t page = m_ns;
+        if (m_h > 0 && ++m_inBlock == m_h) {
+            m_inBlock = 0;
+            m_blocks = checkedAdd(m_blocks, 1);
+            const std::int32_t offset = checkedMul(m_blocks / 2, m_h);
+            if ((m_blocks + 1) / 2 % 2 != 0) {
+                m_ns = checkedSub(checkedAdd(m_n1, offset), 1);
+            } else {
+                m_ns = checkedSub(checkedSub(m_n2, offset), m_h);
+            }
+        }
+        return page;
+    }
 
 private:
-    char m_chars[8 * 12];
-    char* m_end = m_chars;
+    std::int32_t m_n1;
+    std::int32_t m_n2;
+    std::int32_t m_h;            // block length: 0 for 2 pages per sheet (no blocks)
+    std::int32_t m_ns;           // one less than the page to print next
+    std::int32_t m_inBlock = 0;  // positions printed of the current block
+    std::int32_t m_blocks = 0;   // blocks completed
 };
 
-void buildOneSided(std::int32_t n1, std::int32_t n2, std::int32_t np, LayoutList& front) {
-    LineBuffer s;
+void layOutOneSided(const Job& job, Layout& layout) {
+    const std::int32_t n1 = job.firstPage;
+    const std::int32_t n2 = job.lastPage;
+    const std::int32_t np = pagesPerSide(job);
     if (n1 <= n2) {
-        std::int32_t onLine = 0;  // (i - n1 + 1) mod np, kept as a count to save a division
+        std::int32_t sheetStart = 0;  // the position of the last page of the previous sheet
         for (std::int32_t i = n1;; ++i) {
-            s.appendNumber(i);
-            if (i < n2) s.appendComma();
-            checkedAdd(checkedSub(i, n1), 1);  // the position, which must fit in 32 bits
-            if (++onLine == np) {
-                front.add(s.text());
-                s.clear();
-                onLine = 0;
+            // The page's position in the job, i - n1 + 1, decides where a sheet ends, and like
+            // every sum of the layout it must fit in 32 bits. Counting from the previous
+            // sheet's end saves a division.
+            const std::int32_t position = checkedAdd(checkedSub(i, n1), 1);
+            layout.add(i);
+            if (position - sheetStart == np) {
+                layout.endSide();
+                sheetStart = position;
             }
             if (i == n2) break;
         }
     }
-    // The unfinished last line, even when empty.
-    if (truncMod(checkedAdd(checkedSub(n2, n1), 1), np) != 0) front.add(s.text());
+    // The unfinished last sheet, even when it is empty.
+    if (truncMod(pageCount(job), np) != 0) layout.endSide();
 }
 
-void buildTwoSided(std::int32_t n1, std::int32_t n2, std::int32_t dn, LayoutList& front,
-                   LayoutList& back) {
-    TwoSidedOrder order(n1, n2, dn);
-    const std::int32_t np = order.pagesPerSide();
-    const std::int32_t count = checkedAdd(checkedSub(n2, n1), 1);
-    LineBuffer s;
-    std::int32_t onSide = 0;  // i mod np, kept as a count to save a division
-    bool isBack = false;      // i mod dn = 0: every second side is a back
-    for (std::int32_t i = 1; i <= count; ++i) {
-        s.appendNumber(order.next());
-        s.appendComma();
-        if (++onSide == np) {
-            if (isBack) {
-                back.insertTop(s.text());
-            } else {
-                front.add(s.text());
-            }
-            s.clear();
-            onSide = 0;
-            isBack = !isBack;
-        }
-        if (i == count) break;
+void layOutTwoSided(const Job& job, Layout& layout) {
+    BookletOrder order(job);
+    const std::int32_t np = pagesPerSide(job);
+    const std::int32_t count = pageCount(job);
+    if (count < 1) return;
+    const std::int32_t sides = count / np;  // complete sides
+    for (std::int32_t side = 0; side < sides; ++side) {
+        for (std::int32_t k = 0; k < np; ++k) layout.add(order.next());
+        layout.endSide();
     }
-    // Pages left in s belong to an incomplete last side and are dropped.
+    // The pages of an incomplete last side are left out, but their positions are still
+    // worked out, and so still checked for overflow.
+    for (std::int32_t k = count % np; k > 0; --k) order.next();
 }
 
 }  // namespace
 
-TwoSidedOrder::TwoSidedOrder(std::int32_t n1, std::int32_t n2, std::int32_t dn)
-    : m_n1(n1), m_n2(n2), m_np(truncDiv(dn, 2)), m_h(truncDiv(m_np, 2)) {
-    m_ns = m_h > 0 ? checkedSub(n2, m_h) : checkedSub(n1, 1);
+void Layout::clear(const Job& job) {
+    m_job = job;
+    m_cells.clear();
+    m_sideEnds.clear();
 }
 
-// At the end of block m (position i = m * h, np = 2h), i div np is m div 2 and (h + i) div np
-// is (m + 1) div 2, so the block count gives both without a division.
-std::int32_t TwoSidedOrder::next() {
-    m_ns = checkedAdd(m_ns, 1);
-    const std::int32_t page = m_ns;
-    if (m_h > 0 && ++m_inBlock == m_h) {
-        // The block ends here: the next one comes alternately from the start and the end.
-        m_inBlock = 0;
-        m_blocks = checkedAdd(m_blocks, 1);
-        const std::int32_t offset = checkedMul(m_blocks / 2, m_h);
-        if ((m_blocks + 1) / 2 % 2 != 0) {
-            m_ns = checkedSub(checkedAdd(m_n1, offset), 1);
-        } else {
-            m_ns = checkedSub(checkedSub(m_n2, offset), m_h);
-        }
+void Layout::reserve(std::size_t cells, std::size_t sides) {
+    m_cells.reserve(cells);
+    m_sideEnds.reserve(sides);
+}
+
+void Layout::checkSheet(int sheet) const {
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("sheet index");
+}
+
+void Layout::throwListIndexError(int index) { throw ListIndexError(index); }
+
+void layOut(const Job& job, Layout& layout) {
+    if (job.pagesPerSheet != 2 && job.pagesPerSheet != 4 && job.pagesPerSheet != 8) {
+        throw std::invalid_argument("pages per sheet: 2, 4 or 8");
     }
-    return page;
-}
-
-void BuildLayout(std::int32_t n1, std::int32_t n2, std::int32_t dn, bool Print2,
-                 LayoutList& front, LayoutList& back) {
-    if (dn != 2 && dn != 4 && dn != 8) throw std::invalid_argument("pages per sheet: 2, 4 or 8");
-    const std::int32_t np = Print2 ? truncDiv(dn, 2) : dn;
-    front.clear();
-    back.clear();
-    if (Print2) {
-        buildTwoSided(n1, n2, dn, front, back);
+    layout.clear(job);
+    // Room for every page at once, up to a limit: far more pages than any document has would
+    // fail here before the build's own checks could tell why.
+    constexpr std::int64_t kMostReserved = 1 << 20;
+    const std::int64_t pages =
+        std::clamp<std::int64_t>(std::int64_t{job.lastPage} - job.firstPage + 1, 0, kMostReserved);
+    layout.reserve(static_cast<std::size_t>(pages),
+                   static_cast<std::size_t>(pages / pagesPerSide(job) + 1));
+    if (job.twoSided) {
+        layOutTwoSided(job, layout);
     } else {
-        buildOneSided(n1, n2, np, front);
+        layOutOneSided(job, layout);
     }
+}
+
+Layout layoutOf(const Job& job) {
+    Layout layout;
+    layOut(job, layout);
+    return layout;
 }
 
 }  // namespace listoran

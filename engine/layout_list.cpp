@@ -2,21 +2,20 @@
 #include "layout_list.h"
 
 #include "errors.h"
+#include "layout_text.h"
 
 namespace listoran {
 
 void LayoutList::clear() {
     m_used = 0;
-    m_top.clear();
-    m_bottom.clear();
+    m_lines.clear();
     m_selCount = 0;
     ++m_revision;
 }
 
 const LayoutList::Line& LayoutList::at(int index) const {
     if (index < 0 || index >= count()) throw ListIndexError(index);
-    const auto i = static_cast<std::size_t>(index);
-    return i < m_top.size() ? m_top[m_top.size() - 1 - i] : m_bottom[i - m_top.size()];
+    return m_lines[static_cast<std::size_t>(index)];
 }
 
 LayoutList::Line& LayoutList::at(int index) {
@@ -35,6 +34,24 @@ void LayoutList::setSelected(int index, bool selected) {
     if (line.selected == selected) return;
     line.selected = selected;
     m_selCount += selected ? 1 : -1;
+}
+
+void fillLists(const Layout& layout, LayoutList& front, LayoutList& back) {
+    for (auto [side, list] : {std::pair{Side::Front, &front}, std::pair{Side::Back, &back}}) {
+        list->clear();
+        list->addLines(layout.lineCount(side), maxLineTextSize(layout.cellCount()),
+                       [&](int i, char* out) {
+                           return writeLineText(out, layout.line(side, i), layout.job());
+                       });
+    }
+}
+
+void BuildLayout(std::int32_t n1, std::int32_t n2, std::int32_t dn, bool Print2, LayoutList& front,
+                 LayoutList& back) {
+    front.clear();
+    back.clear();
+    fillLists(layoutOf({.firstPage = n1, .lastPage = n2, .pagesPerSheet = dn, .twoSided = Print2}),
+              front, back);
 }
 
 }  // namespace listoran

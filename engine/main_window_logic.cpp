@@ -2,6 +2,7 @@
 #include "main_window_logic.h"
 
 #include "layout.h"
+#include "layout_list.h"
 #include "page_coverage.h"
 
 namespace listoran {
@@ -87,13 +88,15 @@ void MainWindowLogic::RadioButton3Click() {
 }
 
 void MainWindowLogic::Button2Click() {
-    const std::int32_t n1 = SpinEdit1.Value();
-    const std::int32_t n2 = SpinEdit2.Value();
-    const std::int32_t dn = pickPagesPerSheet(controls());
+    const Job job{.firstPage = SpinEdit1.Value(),
+                  .lastPage = SpinEdit2.Value(),
+                  .pagesPerSheet = pickPagesPerSheet(controls()),
+                  .twoSided = Print2};
+    const Layout layout = layoutOf(job);
     // Refused before anything changes, so the window stays ready for a corrected job.
-    checkNoPagesLost(n1, n2, dn, Print2);
+    checkNoPagesLost(layout);
     Button2Enabled = false;
-    BuildLayout(n1, n2, dn, Print2, results.front.list, results.back.list);
+    fillLists(layout, results.front.list, results.back.list);
     PanelLeft(true);
     if (Print2) PanelRight(true);
 }

@@ -8,7 +8,6 @@
 // SpinEdit2Change inside the write; RadioButton2Click runs RadioButton3Click; the mirror
 // handlers run the other list's click handler.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 

@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page_coverage.h"
 
-#include "checked.h"
 #include "errors.h"
-#include "layout.h"
 
 namespace listoran {
 
-std::vector<std::int32_t> pagesLeftOut(std::int32_t n1, std::int32_t n2, std::int32_t dn,
-                                       bool Print2) {
-    const std::int32_t count = checkedAdd(checkedSub(n2, n1), 1);
-    if (!Print2 || count < 1) return {};
-    TwoSidedOrder order(n1, n2, dn);
-    const std::int32_t printed = count - truncMod(count, order.pagesPerSide());
-    if (printed == count) return {};
-
+std::vector<std::int32_t> pagesLeftOut(const Layout& layout) {
+    const Job& job = layout.job();
+    const std::int32_t count = pageCount(job);
+    if (count < 1) return {};
     std::vector<bool> listed(static_cast<std::size_t>(count), false);
-    for (std::int32_t i = 1; i <= printed; ++i) {
-        const std::int32_t page = order.next();
-        if (page >= n1 && page <= n2) listed[static_cast<std::size_t>(page - n1)] = true;
+    for (int sheet = 0; sheet < layout.sheetCount(); ++sheet) {
+        for (auto side : {layout.front(sheet), layout.back(sheet)}) {
+            for (const Cell& cell : side) {
+                if (cell && *cell >= job.firstPage && *cell <= job.lastPage) {
+                    listed[static_cast<std::size_t>(*cell - job.firstPage)] = true;
+                }
+            }
+        }
     }
     std::vector<std::int32_t> missing;
     for (std::int32_t k = 0; k < count; ++k) {
-        if (!listed[static_cast<std::size_t>(k)]) missing.push_back(n1 + k);
+        if (!listed[static_cast<std::size_t>(k)]) missing.push_back(job.firstPage + k);
     }
     return missing;
 }
@@ -34,9 +33,9 @@ std::string lostPagesMessage(std::int32_t pageCount, std::int32_t pagesPerSide) 
            std::to_string(pagesPerSide) + "), иначе часть страниц не попадёт ни в один список.";
 }
 
-void checkNoPagesLost(std::int32_t n1, std::int32_t n2, std::int32_t dn, bool Print2) {
-    if (pagesLeftOut(n1, n2, dn, Print2).empty()) return;
-    throw LostPagesError(lostPagesMessage(checkedAdd(checkedSub(n2, n1), 1), truncDiv(dn, 2)));
+void checkNoPagesLost(const Layout& layout) {
+    if (pagesLeftOut(layout).empty()) return;
+    throw LostPagesError(lostPagesMessage(pageCount(layout.job()), pagesPerSide(layout.job())));
 }
 
 }  // namespace listoran

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "selection.h"
 
+#include <string_view>
+#include <vector>
+
+#include "layout_text.h"
+
 namespace listoran {
 
 void ApplySelectionRule(Results& r, Side side) {
@@ -27,12 +32,11 @@ void MirrorSelection(Results& r, Side source) {
 
 std::string ComposeCopyText(const Results& r, Side side) {
     const LayoutList& list = r[side].list;
-    std::string text;
+    std::vector<std::string_view> selected;
     for (int i = 0; i < list.count(); ++i) {
-        if (list.selected(i)) text += list.text(i);
+        if (list.selected(i)) selected.push_back(list.text(i));
     }
-    if (!text.empty() && text.back() == ',') text.pop_back();
-    return text;
+    return copyText(selected);
 }
 
 void CopySelectedLines(const Results& r, Side side, Clipboard& clipboard) {

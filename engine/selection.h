@@ -13,8 +13,6 @@
 
 namespace listoran {
 
-enum class Side { Front, Back };
-
 // One result panel: its list and the enabled flags of its controls.
 struct ResultPanel {
     LayoutList list;           // ListBox1 / ListBox2
@@ -33,8 +31,6 @@ struct Results {
     ResultPanel& operator[](Side s) { return s == Side::Front ? front : back; }
     const ResultPanel& operator[](Side s) const { return s == Side::Front ? front : back; }
 };
-
-inline Side otherSide(Side s) { return s == Side::Front ? Side::Back : Side::Front; }
 
 // The side's copy button and mirror panel follow its selection. The front mirror panel is
 // only recomputed while both lists have the same line count, since mirroring front to back

@@ -22,12 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "errors.h"
+#include "layout.h"
+#include "layout_text.h"
 #include "main_window_logic.h"
 
 namespace {
@@ -134,23 +135,11 @@ int perSheet(const MainWindowLogic& w) {
     return 2;
 }
 
-// The page numbers in the lines of a list, in order. Every line is numbers each followed by a
-// comma, except that the last number of a one-sided layout has none.
-std::vector<std::int64_t> pagesIn(const MainWindowLogic& w, const LayoutList& list) {
+// The pages on the sides of a list's lines, in list order.
+std::vector<std::int64_t> pagesIn(const listoran::Layout& layout, Side side) {
     std::vector<std::int64_t> pages;
-    for (int i = 0; i < list.count(); ++i) {
-        const std::string line(list.text(i));
-        std::size_t start = 0;
-        while (start < line.size()) {
-            std::size_t comma = line.find(',', start);
-            if (comma == std::string::npos) comma = line.size();
-            const std::string number = line.substr(start, comma - start);
-            EXPECT(w,
-                   !number.empty() && number.find_first_not_of("-0123456789") == std::string::npos,
-                   "line %d \"%s\" holds something that is no page number", i, line.c_str());
-            pages.push_back(std::strtoll(number.c_str(), nullptr, 10));
-            start = comma + 1;
-        }
+    for (int i = 0; i < layout.lineCount(side); ++i) {
+        for (const listoran::Cell& cell : layout.line(side, i)) pages.push_back(cell.value());
     }
     return pages;
 }
@@ -280,9 +269,24 @@ private:
             return;
         }
 
-        // Every page from the first to the last in exactly one line, none other.
-        std::vector<std::int64_t> pages = pagesIn(w, w.results.front.list);
-        const std::vector<std::int64_t> back = pagesIn(w, w.results.back.list);
+        // The lists show the job's layout, line for line.
+        const listoran::Layout layout = listoran::layoutOf(
+            {static_cast<std::int32_t>(n1), static_cast<std::int32_t>(n2), dn, twoSided});
+        for (Side side : {Side::Front, Side::Back}) {
+            const LayoutList& list = w.results[side].list;
+            EXPECT(w, list.count() == layout.lineCount(side), "%d lines in a list of %d",
+                   list.count(), layout.lineCount(side));
+            for (int i = 0; i < list.count(); ++i) {
+                EXPECT(w, list.text(i) == listoran::lineText(layout, side, i),
+                       "line %d is \"%s\", not the layout's \"%s\"", i,
+                       std::string(list.text(i)).c_str(),
+                       listoran::lineText(layout, side, i).c_str());
+            }
+        }
+
+        // Every page from the first to the last on exactly one side, none other.
+        std::vector<std::int64_t> pages = pagesIn(layout, Side::Front);
+        const std::vector<std::int64_t> back = pagesIn(layout, Side::Back);
         pages.insert(pages.end(), back.begin(), back.end());
         std::vector<int> seen(count > 0 ? static_cast<std::size_t>(count) : 0, 0);
         for (std::int64_t p : pages) {

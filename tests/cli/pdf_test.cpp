@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "layout.h"
 #include "pdf_fixture.h"
 #include "program_runner.h"
 
@@ -46,12 +47,12 @@ std::vector<std::string> names(const fs::path& dir) {
     return out;
 }
 
-// The page numbers of a range that the program printed: "16,1,14" gives 16, 1, 14.
-std::vector<int> pagesOf(const std::string& range) {
+// The pages of a list's lines in list order: what the document of that side must hold.
+std::vector<int> listOrder(const Layout& layout, Side side) {
     std::vector<int> pages;
-    std::istringstream in(range);
-    std::string number;
-    while (std::getline(in, number, ',')) pages.push_back(std::stoi(number));
+    for (int i = 0; i < layout.lineCount(side); ++i) {
+        for (const Cell& cell : layout.line(side, i)) pages.push_back(cell.value());
+    }
     return pages;
 }
 
@@ -65,7 +66,7 @@ RunResult runIn(const fs::path& dir, const std::vector<std::string>& args, long 
 struct JobCase {
     int documentPages;
     std::vector<std::string> options;  // after --pdf doc.pdf
-    std::vector<std::string> layout;   // the same job without --pdf, with its pages
+    Job job;                           // the same job, with its pages
     std::vector<int> front;
     std::vector<int> back;  // empty: one-sided, no back document
 };
@@ -74,13 +75,13 @@ TEST(PdfJob, WritesTheSourcePagesOfEachSideInListOrder) {
     const JobCase cases[] = {
         {16,
          {"-n", "4", "-2"},
-         {"-n", "4", "-2", "1", "16"},
+         {1, 16, 4, true},
          {16, 1, 14, 3, 12, 5, 10, 7},
          {8, 9, 6, 11, 4, 13, 2, 15}},
-        {8, {"-n", "4", "-2", "1", "6"}, {"-n", "4", "-2", "1", "6"}, {6, 1, 4, 3}, {2, 5}},
-        {8, {"3", "7"}, {"3", "7"}, {3, 4, 5, 6, 7}, {}},
-        {5, {"-n", "4"}, {"-n", "4", "1", "5"}, {1, 2, 3, 4, 5}, {}},
-        {20, {"-n", "8", "-2", "5", "20"}, {"-n", "8", "-2", "5", "20"}, {}, {}},
+        {8, {"-n", "4", "-2", "1", "6"}, {1, 6, 4, true}, {6, 1, 4, 3}, {2, 5}},
+        {8, {"3", "7"}, {3, 7, 2, false}, {3, 4, 5, 6, 7}, {}},
+        {5, {"-n", "4"}, {1, 5, 4, false}, {1, 2, 3, 4, 5}, {}},
+        {20, {"-n", "8", "-2", "5", "20"}, {5, 20, 8, true}, {}, {}},
     };
     for (const JobCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
@@ -92,26 +93,19 @@ TEST(PdfJob, WritesTheSourcePagesOfEachSideInListOrder) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
 
-        const RunResult layout = runProgram(c.layout);
-        ASSERT_EQ(layout.status, 0) << layout.err;
-        std::istringstream lines(layout.out);
-        std::string frontLine, backLine;
-        std::getline(lines, frontLine);
-        std::getline(lines, backLine);
-        const bool twoSided = !backLine.empty();
-
-        // The printed ranges, page for page; and the pages written out by hand where given.
+        // The lists' pages in their order; and the pages written out by hand where given.
+        const Layout layout = layoutOf(c.job);
         const std::vector<int> front = sourcePages(dir.path() / "doc-front.pdf");
-        EXPECT_EQ(front, pagesOf(frontLine.substr(std::string("front: ").size())));
+        EXPECT_EQ(front, listOrder(layout, Side::Front));
         if (!c.front.empty()) {
             EXPECT_EQ(front, c.front);
         }
-        if (twoSided) {
+        if (c.job.twoSided) {
             EXPECT_EQ(r.out, "doc-front.pdf\ndoc-back.pdf\n");
             EXPECT_THAT(names(dir.path()),
                         testing::ElementsAre("doc-back.pdf", "doc-front.pdf", "doc.pdf"));
             const std::vector<int> back = sourcePages(dir.path() / "doc-back.pdf");
-            EXPECT_EQ(back, pagesOf(backLine.substr(std::string("back: ").size())));
+            EXPECT_EQ(back, listOrder(layout, Side::Back));
             if (!c.back.empty()) {
                 EXPECT_EQ(back, c.back);
             }
@@ -165,6 +159,11 @@ TEST(PdfJob, RefusesAndLeavesTheFolderAsItWas) {
          {},
          {"--pdf", "missing.pdf"},
          "listoran-layout: нет файла «missing.pdf»",
+         2},
+        {"a missing file with a line break in its name, named on one line",
+         {},
+         {"--pdf", "new\nline.pdf"},
+         "listoran-layout: нет файла «new?line.pdf»",
          2},
         {"a folder",
          [](const fs::path& d) { fs::create_directory(d / "folder.pdf"); },

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "checked.h"
+#include "layout_list.h"
 #include "test_support.h"
 
 namespace listoran {
@@ -24,8 +26,7 @@ class BuildLayoutTable : public testing::TestWithParam<LayoutCase> {};
 TEST_P(BuildLayoutTable, GivesExactlyTheseLines) {
     const LayoutCase& c = GetParam();
     LayoutList front, back;
-    front.add("stale front line");
-    back.add("stale back line");
+    BuildLayout(1, 16, 2, true, front, back);  // lines of an earlier build, to be replaced
     BuildLayout(c.n1, c.n2, c.dn, c.twoSided, front, back);
     EXPECT_EQ(test::lines(front), test::parseLines(c.front));
     EXPECT_EQ(test::lines(back), test::parseLines(c.back));
@@ -71,41 +72,98 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"oneSided_negativePages", false, -3, 1, 4, "-3,-2,-1,0, / 1", "empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every page once, for page counts that are whole sheets: the booklet order, block by block.
-TEST(BuildLayout, WholeSheetsFollowTheBookletOrder) {
+std::vector<std::int32_t> pages(std::span<const Cell> cells) {
+    std::vector<std::int32_t> out;
+    for (const Cell& c : cells) out.push_back(c.value());
+    return out;
+}
+
+// The sheets themselves, for the shapes that the lists alone do not show: which sheet a back
+// belongs to, a last sheet without a back, a one-sided empty range.
+TEST(Layout, SheetsOfEdgeJobs) {
+    using Pages = std::vector<std::int32_t>;
+    struct Sheet {
+        Pages front;
+        std::optional<Pages> back;
+    };
+    struct Case {
+        const char* name;
+        Job job;
+        std::vector<Sheet> sheets;
+    };
+    const Case cases[] = {
+        {"booklet", {1, 8, 4, true}, {{{8, 1}, Pages{2, 7}}, {{6, 3}, Pages{4, 5}}}},
+        {"last sheet without a back", {1, 6, 4, true}, {{{6, 1}, Pages{2, 5}}, {{4, 3}, {}}}},
+        {"one-sided", {1, 5, 4, false}, {{{1, 2, 3, 4}, {}}, {{5}, {}}}},
+        {"one-sided empty range", {5, 3, 4, false}, {{{}, {}}}},
+        {"one-sided, no pages", {5, 4, 2, false}, {}},
+        {"two-sided, no whole side", {1, 1, 4, true}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Layout layout = layoutOf(c.job);
+        EXPECT_EQ(layout.job(), c.job);
+        ASSERT_EQ(layout.sheetCount(), static_cast<int>(c.sheets.size()));
+        for (int t = 0; t < layout.sheetCount(); ++t) {
+            const Sheet& want = c.sheets[static_cast<std::size_t>(t)];
+            EXPECT_EQ(pages(layout.front(t)), want.front) << "sheet " << t;
+            EXPECT_EQ(layout.hasBack(t), want.back.has_value()) << "sheet " << t;
+            EXPECT_EQ(pages(layout.back(t)), want.back.value_or(Pages{})) << "sheet " << t;
+        }
+    }
+}
+
+// Every page once, for page counts that are whole sheets: the booklet order, block by block,
+// and the lists in sheet order and reverse sheet order.
+TEST(Layout, WholeSheetsFollowTheBookletOrder) {
     for (int dn : {2, 4, 8}) {
         for (int n1 : {1, 2, 7}) {
             for (int sheets = 1; sheets <= 12; ++sheets) {
                 const int n2 = n1 + sheets * dn - 1;
-                LayoutList front, back;
-                BuildLayout(n1, n2, dn, true, front, back);
-                ASSERT_EQ(front.count(), sheets);
-                ASSERT_EQ(back.count(), sheets);
+                SCOPED_TRACE(testing::Message() << n1 << ".." << n2 << " by " << dn);
+                const Layout layout = layoutOf({n1, n2, dn, true});
+                ASSERT_EQ(layout.sheetCount(), sheets);
+                ASSERT_EQ(layout.lineCount(Side::Front), sheets);
+                ASSERT_EQ(layout.lineCount(Side::Back), sheets);
                 const int h = std::max(dn / 4, 1);  // block length; single pages for 2 per sheet
                 const int m = (n2 - n1 + 1) / h;    // blocks numbered 1..m from n1
-                auto block = [&](int b) {
-                    std::string s;
-                    for (int p = 0; p < h; ++p) s += std::to_string(n1 + (b - 1) * h + p) + ",";
-                    return s;
+                auto block = [&](int b, std::vector<std::int32_t>& out) {
+                    for (int p = 0; p < h; ++p) out.push_back(n1 + (b - 1) * h + p);
                 };
                 for (int t = 1; t <= sheets; ++t) {
                     // Sheet t: front block m-2t+2 then 2t-1; back block 2t then m-2t+1.
-                    const std::string frontLine =
-                        dn == 2 ? block(2 * t - 1) : block(m - 2 * t + 2) + block(2 * t - 1);
-                    const std::string backLine =
-                        dn == 2 ? block(2 * t) : block(2 * t) + block(m - 2 * t + 1);
-                    EXPECT_EQ(front.text(t - 1), frontLine) << n1 << ".." << n2 << " by " << dn;
-                    EXPECT_EQ(back.text(sheets - t), backLine) << n1 << ".." << n2 << " by " << dn;
+                    std::vector<std::int32_t> front, back;
+                    if (dn == 2) {
+                        block(2 * t - 1, front);
+                        block(2 * t, back);
+                    } else {
+                        block(m - 2 * t + 2, front);
+                        block(2 * t - 1, front);
+                        block(2 * t, back);
+                        block(m - 2 * t + 1, back);
+                    }
+                    EXPECT_EQ(pages(layout.front(t - 1)), front) << "sheet " << t;
+                    EXPECT_EQ(pages(layout.back(t - 1)), back) << "sheet " << t;
+                    EXPECT_EQ(pages(layout.line(Side::Front, t - 1)), front) << "sheet " << t;
+                    EXPECT_EQ(pages(layout.line(Side::Back, sheets - t)), back) << "sheet " << t;
                 }
             }
         }
     }
 }
 
+TEST(Layout, IndexOutsideAListRaisesTheListIndexError) {
+    const Layout layout = layoutOf({1, 6, 4, true});  // two front lines, one back line
+    EXPECT_NO_THROW(layout.line(Side::Front, 1));
+    EXPECT_THROW(layout.line(Side::Front, 2), ListIndexError);
+    EXPECT_THROW(layout.line(Side::Back, 1), ListIndexError);
+    EXPECT_THROW(layout.line(Side::Back, -1), ListIndexError);
+    EXPECT_THROW(layoutOf({1, 8, 3, true}), std::invalid_argument);
+}
+
 TEST(BuildLayout, OverflowStopsTheBuildAfterEmptyingTheLists) {
     LayoutList front, back;
-    front.add("old");
-    back.add("old");
+    BuildLayout(1, 16, 2, true, front, back);
     EXPECT_THROW(BuildLayout(-2, std::numeric_limits<std::int32_t>::max(), 4, true, front, back),
                  IntegerOverflowError);
     EXPECT_EQ(front.count(), 0);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 #include "errors.h"
 #include "layout.h"
@@ -12,29 +11,24 @@
 namespace listoran {
 namespace {
 
-// How often each page stands in the built lists, counted from the lines' text.
-std::map<int, int> countPages(const LayoutList& front, const LayoutList& back) {
-    std::map<int, int> seen;
-    for (const LayoutList* list : {&front, &back}) {
-        for (int i = 0; i < list->count(); ++i) {
-            std::istringstream in{std::string(list->text(i))};
-            std::string number;
-            while (std::getline(in, number, ',')) {
-                if (!number.empty()) ++seen[std::stoi(number)];
-            }
+// How often each page stands on a side of the layout.
+std::map<std::int32_t, int> countPages(const Layout& layout) {
+    std::map<std::int32_t, int> seen;
+    for (Side side : {Side::Front, Side::Back}) {
+        for (int i = 0; i < layout.lineCount(side); ++i) {
+            for (const Cell& cell : layout.line(side, i)) ++seen[cell.value()];
         }
     }
     return seen;
 }
 
-TEST(PageCoverage, AgreesWithTheBuiltListsForEveryJob) {
+TEST(PageCoverage, AgreesWithTheLayoutForEveryJob) {
     for (bool twoSided : {false, true}) {
         for (int dn : {2, 4, 8}) {
             for (int n1 = 1; n1 <= 6; ++n1) {
                 for (int n2 = n1 - 3; n2 <= n1 + 60; ++n2) {
-                    LayoutList front, back;
-                    BuildLayout(n1, n2, dn, twoSided, front, back);
-                    const std::map<int, int> seen = countPages(front, back);
+                    const Layout layout = layoutOf({n1, n2, dn, twoSided});
+                    const std::map<std::int32_t, int> seen = countPages(layout);
                     std::vector<std::int32_t> missing;
                     bool everyPageOnce = true;
                     for (int p = n1; p <= n2; ++p) {
@@ -43,17 +37,20 @@ TEST(PageCoverage, AgreesWithTheBuiltListsForEveryJob) {
                         if (times == 0) missing.push_back(p);
                         everyPageOnce = everyPageOnce && times == 1;
                     }
+                    int listed = 0;
+                    for (const auto& [page, times] : seen) listed += times;
                     const int count = n2 - n1 + 1;
                     const bool incompleteSide = twoSided && count >= 1 && count % (dn / 2) != 0;
                     SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided "
                                                     << n1 << ".." << n2 << " by " << dn);
-                    EXPECT_EQ(pagesLeftOut(n1, n2, dn, twoSided), missing);
+                    EXPECT_EQ(pagesLeftOut(layout), missing);
                     EXPECT_EQ(!missing.empty(), incompleteSide);
                     if (!incompleteSide) {
                         EXPECT_TRUE(everyPageOnce);
-                        EXPECT_NO_THROW(checkNoPagesLost(n1, n2, dn, twoSided));
+                        EXPECT_EQ(listed, std::max(count, 0)) << "no page outside the job";
+                        EXPECT_NO_THROW(checkNoPagesLost(layout));
                     } else {
-                        EXPECT_THROW(checkNoPagesLost(n1, n2, dn, twoSided), LostPagesError);
+                        EXPECT_THROW(checkNoPagesLost(layout), LostPagesError);
                     }
                 }
             }
@@ -62,16 +59,17 @@ TEST(PageCoverage, AgreesWithTheBuiltListsForEveryJob) {
 }
 
 TEST(PageCoverage, NamesTheLostPages) {
-    EXPECT_EQ(pagesLeftOut(1, 9, 4, true), std::vector<std::int32_t>{5});
-    EXPECT_EQ(pagesLeftOut(1, 9, 8, true), std::vector<std::int32_t>{5});
-    EXPECT_EQ(pagesLeftOut(1, 3, 4, true), std::vector<std::int32_t>{2});
-    EXPECT_EQ(pagesLeftOut(1, 1, 4, true), std::vector<std::int32_t>{1});
-    EXPECT_TRUE(pagesLeftOut(1, 6, 4, true).empty()) << "a front without back loses nothing";
+    EXPECT_EQ(pagesLeftOut(layoutOf({1, 9, 4, true})), std::vector<std::int32_t>{5});
+    EXPECT_EQ(pagesLeftOut(layoutOf({1, 9, 8, true})), std::vector<std::int32_t>{5});
+    EXPECT_EQ(pagesLeftOut(layoutOf({1, 3, 4, true})), std::vector<std::int32_t>{2});
+    EXPECT_EQ(pagesLeftOut(layoutOf({1, 1, 4, true})), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(pagesLeftOut(layoutOf({1, 6, 4, true})).empty())
+        << "a front without back loses nothing";
 }
 
 TEST(PageCoverage, RefusalMessageNamesCountAndPagesPerSide) {
     try {
-        checkNoPagesLost(1, 9, 4, true);
+        checkNoPagesLost(layoutOf({1, 9, 4, true}));
         FAIL() << "not refused";
     } catch (const LostPagesError& e) {
         EXPECT_STREQ(e.what(),

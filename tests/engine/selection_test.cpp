@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
-#include "layout.h"
+#include "layout_list.h"
 #include "test_support.h"
 
 namespace listoran {
@@ -74,16 +74,11 @@ TEST(Copy, EmptyTextLeavesTheClipboardAlone) {
 
 TEST(Copy, ClipboardErrorLeavesEverythingAsItWas) {
     struct BusyClipboard : Clipboard {
-        void setText(const std::string&) override { throw ClipboardError(); }
+        void setText(const std::string&) override { throw Error("Cannot open clipboard"); }
     } busy;
     Results r = built(1, 8, 4, true);
     SelectAllLines(r, Side::Front);
-    try {
-        CopySelectedLines(r, Side::Front, busy);
-        FAIL() << "no error";
-    } catch (const ClipboardError& e) {
-        EXPECT_STREQ(e.what(), "Cannot open clipboard");
-    }
+    EXPECT_THROW(CopySelectedLines(r, Side::Front, busy), Error);
     EXPECT_EQ(r.front.list.selCount(), 2);
     EXPECT_TRUE(r.front.copy);
 }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A print job: which pages of a document are printed, how many go on one printed sheet, and
+// whether they go on one side of each sheet or on both (a booklet).
+
+#include <cstdint>
+
+#include "checked.h"
+
+namespace listoran {
+
+struct Job {
+    std::int32_t firstPage = 1;
+    std::int32_t lastPage = 1;
+    std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
+    bool twoSided = false;
+
+    bool operator==(const Job&) const = default;
+};
+
+// lastPage - firstPage + 1: zero or negative when the last page comes before the first.
+// Raises IntegerOverflowError when that leaves the 32-bit range.
+inline std::int32_t pageCount(const Job& job) {
+    return checkedAdd(checkedSub(job.lastPage, job.firstPage), 1);
+}
+
+// The pages on one side of a sheet: all of the sheet's pages one-sided, half of them two-sided.
+inline std::int32_t pagesPerSide(const Job& job) {
+    return job.twoSided ? truncDiv(job.pagesPerSheet, 2) : job.pagesPerSheet;
+}
+
+}  // namespace listoran
