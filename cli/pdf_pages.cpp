@@ -9,6 +9,8 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "exit_status.h"
+#include "input_file.h"
+#include "printable_text.h"
 #include "system_error_text.h"
 
 namespace listoran::cli {
@@ -21,7 +23,7 @@ struct PdfSource::Impl {
 
 namespace {
 
-std::string quotedPath(const std::string& path) { return "«" + path + "»"; }
+std::string quotedPath(const std::string& path) { return quotedName(path); }
 
 }  // namespace
 
@@ -30,7 +32,8 @@ PdfSource::PdfSource(const std::string& path) : m_impl(std::make_unique<Impl>())
     QPDF& pdf = m_impl->pdf;
     pdf.setSuppressWarnings(true);
     try {
-        pdf.processFile(path.c_str());
+        // Opened here, checked, and read by qpdf from the same open file.
+        pdf.processFile(path.c_str(), openInputFile(path).release(), true);
         if (pdf.isEncrypted()) {
             throw JobError(kExitBadInput, "документ " + quotedPath(path) +
                                               " зашифрован, а зашифрованные PDF не поддерживаются");
