@@ -2,6 +2,10 @@
 // listoran-layout: the page lists of a print job on the command line, and PDF documents
 // rearranged by them.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -12,6 +16,7 @@
 #include "layout_output.h"
 #include "options.h"
 #include "pdf_job.h"
+#include "printable_text.h"
 #include "usage.h"
 
 namespace {
@@ -24,23 +29,40 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// The text that the job prints.
-std::string runJob(const Options& o) {
+// Standard input, output and error, when the program was started with any of them closed,
+// are opened on a file that reads nothing and cannot be written: a file the program opens
+// does not take their place, so nothing meant for the terminal ends up in it.
+void occupyClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) ::close(opened);
+    }
+}
+
+// What the job prints: the text for standard output, and notes for standard error.
+struct JobOutput {
+    std::string out;
+    std::vector<std::string> notes;
+};
+
+JobOutput runJob(const Options& o) {
     switch (o.action) {
         case Action::Help:
-            return usageText();
+            return {usageText(), {}};
         case Action::Version:
-            return versionText();
+            return {versionText(), {}};
         case Action::Layout: {
             const Layout layout = layoutWithEveryPage({*o.first, *o.last, o.perSheet, o.twoSided});
-            if (o.json) return jsonText(layout);
-            if (o.side) return sideText(layout, *o.side);
-            return plainText(layout);
+            if (o.json) return {jsonText(layout), {}};
+            if (o.side) return {sideText(layout, *o.side), {}};
+            return {plainText(layout), {}};
         }
         case Action::Pdf: {
-            std::string out;
-            for (const std::string& path : runPdfJob(o)) out += path + '\n';
-            return out;
+            const PdfJobResult result = runPdfJob(o);
+            JobOutput output{{}, result.notes};
+            for (const std::string& path : result.written) output.out += printable(path) + '\n';
+            return output;
         }
     }
     return {};
@@ -49,14 +71,16 @@ std::string runJob(const Options& o) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    occupyClosedStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = parseOptions(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         return fail(kExitBadInput, error->message);
     }
-    std::string out;
+    const Options& options = std::get<Options>(parsed);
+    JobOutput output;
     try {
-        out = runJob(std::get<Options>(parsed));
+        output = runJob(options);
     } catch (const LostPagesError& e) {
         return fail(kExitPagesLost, e.what());
     } catch (const JobError& e) {
@@ -64,7 +88,14 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& e) {
         return fail(kExitWriteFailed, std::string("внутренняя ошибка: ") + e.what());
     }
-    std::cout << out << std::flush;
-    if (!std::cout) return fail(kExitWriteFailed, "не удалось вывести результат");
+    for (const std::string& note : output.notes) std::cerr << "listoran-layout: " << note << '\n';
+    std::cout << output.out << std::flush;
+    if (!std::cout) {
+        // The documents are the result, and they are written: only the list of them is lost.
+        if (options.action == Action::Pdf) {
+            return fail(kExitOk, "документы записаны, но список их путей не удалось вывести");
+        }
+        return fail(kExitWriteFailed, "не удалось вывести результат");
+    }
     return kExitOk;
 }

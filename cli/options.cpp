@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "quoted.h"
+#include "printable_text.h"
 
 namespace listoran::cli {
 

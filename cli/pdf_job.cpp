@@ -9,7 +9,8 @@
 #include "layout_output.h"
 #include "pdf_pages.h"
 #include "pending_file.h"
-#include "quoted.h"
+#include "printable_text.h"
+#include "system_error_text.h"
 
 namespace listoran::cli {
 
@@ -31,18 +32,16 @@ std::string pagesWord(std::int32_t n) {
 
 [[noreturn]] void badInput(const std::string& message) { throw JobError(kExitBadInput, message); }
 
-void checkInputFile(const fs::path& input) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(input, ec);
-    if (!fs::exists(status)) badInput("нет файла " + quotedPath(input));
-    if (fs::is_directory(status)) badInput(quotedPath(input) + " — папка, а не PDF-файл");
-}
-
 fs::path outputFolder(const Options& options, const fs::path& input) {
     if (!options.outDir) return input.parent_path();
     const fs::path folder = *options.outDir;
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
+    // Not knowing whether it exists, for a folder on the way that may not be searched.
+    if (status.type() == fs::file_type::none) {
+        badInput("не удалось открыть папку " + quotedPath(folder) + ": " +
+                 systemErrorText(ec.value()));
+    }
     if (!fs::exists(status)) badInput("нет папки " + quotedPath(folder));
     if (!fs::is_directory(status)) badInput(quotedPath(folder) + " — не папка");
     return folder;
@@ -55,16 +54,13 @@ void checkTarget(const fs::path& target, bool force) {
     if (fs::is_directory(status)) {
         badInput("на месте " + quotedPath(target) + " — папка, её нельзя заменить файлом");
     }
-    if (!force) {
-        badInput("файл " + quotedPath(target) + " уже есть; чтобы заменить его, укажите --force");
-    }
+    if (!force) badInput(existingFileMessage(target));
 }
 
 }  // namespace
 
-std::vector<std::string> runPdfJob(const Options& options) {
+PdfJobResult runPdfJob(const Options& options) {
     const fs::path input = options.pdf;
-    checkInputFile(input);
     PdfSource source(options.pdf);
 
     const std::int32_t count = source.pageCount();
@@ -86,21 +82,35 @@ std::vector<std::string> runPdfJob(const Options& options) {
     const std::string name = input.stem().string();
     std::vector<std::pair<fs::path, Side>> sides{{folder / (name + "-front.pdf"), Side::Front}};
     if (options.twoSided) sides.emplace_back(folder / (name + "-back.pdf"), Side::Back);
+    // A side without pages gets no document: there would be nothing to print from it.
+    PdfJobResult result;
+    std::erase_if(sides, [&](const auto& side) {
+        if (layout.lineCount(side.second) > 0) return false;
+        result.notes.push_back(std::string(side.second == Side::Front ? "лицевые" : "оборотные") +
+                               " стороны листов пусты: файл " + quotedPath(side.first) +
+                               " не записан");
+        return true;
+    });
     for (const auto& side : sides) checkTarget(side.first, options.force);
 
     std::vector<std::unique_ptr<PendingFile>> files;
     for (const auto& [target, side] : sides) {
-        files.push_back(std::make_unique<PendingFile>(target));
+        files.push_back(std::make_unique<PendingFile>(target, options.force));
         PendingFile& file = *files.back();
         source.writePages(listedPages(layout, side), file.stream(), target.string());
         file.finishWriting();
     }
-    std::vector<std::string> written;
-    for (const auto& file : files) {
-        file->commit();
-        written.push_back(file->target().string());
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        try {
+            files[k]->commit();
+        } catch (const JobError&) {
+            // All of the job or none of it.
+            for (std::size_t done = 0; done < k; ++done) files[done]->withdraw();
+            throw;
+        }
+        result.written.push_back(files[k]->target().string());
     }
-    return written;
+    return result;
 }
 
 }  // namespace listoran::cli

@@ -11,11 +11,16 @@
 
 namespace listoran::cli {
 
-// Writes the documents of the job and returns their paths, front first. Every check runs
-// before the first file is created, and the documents are written under temporary names that
-// are renamed only when all of them are complete, so a failed job leaves no new file and no
+struct PdfJobResult {
+    std::vector<std::string> written;  // the paths of the documents, front first
+    std::vector<std::string> notes;    // what the user should know of the job, one line each
+};
+
+// Writes the documents of the job. A side without pages gets no document, and a note says so.
+// Every check runs before the first file is created, and the documents get their names only
+// when all of them are complete, so a failed or interrupted job leaves no new file and no
 // partial one. Raises JobError, and LostPagesError for a two-sided job that would leave pages
 // out.
-std::vector<std::string> runPdfJob(const Options& options);
+PdfJobResult runPdfJob(const Options& options);
 
 }  // namespace listoran::cli

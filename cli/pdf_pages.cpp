@@ -9,7 +9,8 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "exit_status.h"
-#include "quoted.h"
+#include "input_file.h"
+#include "printable_text.h"
 #include "system_error_text.h"
 
 namespace listoran::cli {
@@ -25,7 +26,8 @@ PdfSource::PdfSource(const std::string& path) : m_impl(std::make_unique<Impl>())
     QPDF& pdf = m_impl->pdf;
     pdf.setSuppressWarnings(true);
     try {
-        pdf.processFile(path.c_str());
+        // Opened here, checked, and read by qpdf from the same open file.
+        pdf.processFile(path.c_str(), openInputFile(path).release(), true);
         if (pdf.isEncrypted()) {
             throw JobError(kExitBadInput, "документ " + quotedPath(path) +
                                               " зашифрован, а зашифрованные PDF не поддерживаются");

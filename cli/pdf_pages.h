@@ -12,8 +12,9 @@ namespace listoran::cli {
 
 class PdfSource {
 public:
-    // Reads the document. Raises JobError (kExitBadInput) for a file that is missing, is no
-    // PDF, is damaged beyond reading, or is encrypted.
+    // Reads the document. Raises JobError (kExitBadInput) for a file that cannot be opened or
+    // is no regular file (see openInputFile), is no PDF, is damaged beyond reading, or is
+    // encrypted.
     explicit PdfSource(const std::string& path);
     ~PdfSource();
     PdfSource(const PdfSource&) = delete;

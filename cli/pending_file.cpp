@@ -2,71 +2,185 @@
 #include "pending_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "exit_status.h"
+#include "printable_text.h"
+#include "removal_on_signal.h"
 #include "system_error_text.h"
 
 namespace listoran::cli {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-[[noreturn]] void writeFailed(const std::filesystem::path& target, int errorNumber) {
-    throw JobError(kExitWriteFailed, "не удалось записать «" + target.string() +
-                                         "»: " + systemErrorText(errorNumber));
+[[noreturn]] void writeFailed(const fs::path& target, int errorNumber) {
+    throw JobError(kExitWriteFailed, "не удалось записать " + quotedText(target.string()) + ": " +
+                                         systemErrorText(errorNumber));
 }
+
+// A failure to give the file its name: a file that took the name first is the user's to
+// replace or not.
+[[noreturn]] void namingFailed(const fs::path& target, int errorNumber) {
+    if (errorNumber == EEXIST) throw JobError(kExitBadInput, existingFileMessage(target));
+    writeFailed(target, errorNumber);
+}
+
+// The name under which an open file without a name can be linked into a folder.
+std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+fs::path folderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// A short hidden name in the folder, whatever the length of the target's.
+fs::path temporaryName(const fs::path& folder, int attempt) {
+    return folder / (".listoran-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+}
+
+constexpr int kAttempts = 1000;
 
 }  // namespace
 
-PendingFile::PendingFile(std::filesystem::path target) : m_target(std::move(target)) {
-    // A hidden name beside the target, unique to this process; taken names are skipped.
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
-    std::string base = ".";
-    base += m_target.filename().string();
-    base += ".tmp-";
-    base += std::to_string(::getpid());
-    base += '-';
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        m_temp = m_target.parent_path() / (base + std::to_string(attempt));
-        fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 1000)) writeFailed(m_target, errno);
+std::string existingFileMessage(const fs::path& target) {
+    return "файл " + quotedText(target.string()) + " уже есть; чтобы заменить его, укажите --force";
+}
+
+PendingFile::PendingFile(fs::path target, bool replace, Storage preferred)
+    : m_target(std::move(target)), m_replace(replace), m_storage(preferred) {
+    if (m_storage == Storage::Unnamed) {
+        m_fd = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // Without /proc the file could never be given its name.
+        if (m_fd >= 0 && ::access(procPath(m_fd).c_str(), F_OK) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            errno = EOPNOTSUPP;
+        }
+        if (m_fd < 0) {
+            // EOPNOTSUPP: a file system without O_TMPFILE; EISDIR: a kernel without it.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                writeFailed(m_target, errno);
+            }
+            m_storage = Storage::Named;
+        }
     }
-    m_stream = ::fdopen(fd, "wb");
+    if (m_storage == Storage::Named) createNamed();
+    m_stream = ::fdopen(m_fd, "wb");
     if (m_stream == nullptr) {
         const int error = errno;
-        ::close(fd);
-        ::unlink(m_temp.c_str());
+        discard();
         writeFailed(m_target, error);
     }
 }
 
-PendingFile::~PendingFile() {
-    if (m_stream != nullptr) std::fclose(m_stream);
-    if (!m_committed) ::unlink(m_temp.c_str());
+PendingFile::~PendingFile() { discard(); }
+
+void PendingFile::discard() {
+    if (m_stream != nullptr) {
+        std::fclose(m_stream);
+    } else if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+    m_stream = nullptr;
+    m_fd = -1;
+    if (!m_temp.empty()) {
+        const SignalsHeld held;
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        m_removal.reset();
+    }
 }
 
-bool PendingFile::failed() const { return m_stream == nullptr || std::ferror(m_stream) != 0; }
+void PendingFile::createNamed() {
+    const fs::path folder = folderOf(m_target);
+    for (int attempt = 0;; ++attempt) {
+        const fs::path temp = temporaryName(folder, attempt);
+        const SignalsHeld held;
+        m_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temp = temp;
+            m_removal = std::make_unique<RemovalOnSignal>(temp.string());
+            return;
+        }
+        if (errno != EEXIST || attempt >= kAttempts) writeFailed(m_target, errno);
+    }
+}
 
 void PendingFile::finishWriting() {
-    std::FILE* stream = m_stream;
-    m_stream = nullptr;
-    const bool ok =
-        std::fflush(stream) == 0 && std::ferror(stream) == 0 && ::fsync(::fileno(stream)) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(stream) == 0;
-    if (!ok) writeFailed(m_target, error);
-    if (!closed) writeFailed(m_target, errno);
+    if (m_finished) return;
+    const bool ok = std::fflush(m_stream) == 0 && std::ferror(m_stream) == 0 && ::fsync(m_fd) == 0;
+    if (!ok) writeFailed(m_target, errno);
+    m_finished = true;
+}
+
+fs::path PendingFile::linkUnderTemporaryName() {
+    const fs::path folder = folderOf(m_target);
+    for (int attempt = 0;; ++attempt) {
+        const fs::path temp = temporaryName(folder, attempt);
+        const SignalsHeld held;
+        if (::linkat(AT_FDCWD, procPath(m_fd).c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            m_temp = temp;
+            m_removal = std::make_unique<RemovalOnSignal>(temp.string());
+            return temp;
+        }
+        if (errno != EEXIST || attempt >= kAttempts) writeFailed(m_target, errno);
+    }
+}
+
+// Renames the temporary file over the target; the destructor removes it if that fails.
+void PendingFile::renameOverTarget() {
+    const SignalsHeld held;
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(m_target, ec));
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) writeFailed(m_target, errno);
+    m_temp.clear();
+    m_removal.reset();
+    m_newName = !existed;
 }
 
 void PendingFile::commit() {
-    if (m_stream != nullptr) finishWriting();
-    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) writeFailed(m_target, errno);
+    finishWriting();
+    if (m_replace) {
+        if (m_storage == Storage::Unnamed) linkUnderTemporaryName();
+        renameOverTarget();
+    } else if (m_storage == Storage::Unnamed) {
+        // Fails on an existing file, which therefore cannot be lost.
+        if (::linkat(AT_FDCWD, procPath(m_fd).c_str(), AT_FDCWD, m_target.c_str(),
+                     AT_SYMLINK_FOLLOW) != 0) {
+            namingFailed(m_target, errno);
+        }
+        m_newName = true;
+    } else {
+        const SignalsHeld held;
+        if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            if (errno != EINVAL) namingFailed(m_target, errno);
+            // A file system that cannot rename without replacing: a second name, then the
+            // temporary one dropped.
+            if (::link(m_temp.c_str(), m_target.c_str()) != 0) namingFailed(m_target, errno);
+            ::unlink(m_temp.c_str());
+        }
+        m_temp.clear();
+        m_removal.reset();
+        m_newName = true;
+    }
     m_committed = true;
+    // The contents are on the disk already: closing can lose nothing.
+    std::fclose(m_stream);
+    m_stream = nullptr;
+    m_fd = -1;
+}
+
+void PendingFile::withdraw() {
+    if (m_committed && m_newName) ::unlink(m_target.c_str());
+    m_newName = false;
 }
 
 }  // namespace listoran::cli

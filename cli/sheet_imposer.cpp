@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "exit_status.h"
+#include "printable_text.h"
 #include "sheet_grid.h"
 #include "system_error_text.h"
 
@@ -29,7 +30,6 @@ namespace {
 // Thrown when the progress callback cancels, also from inside QPDFWriter.
 struct Cancelled {};
 
-std::string quotedPath(const std::string& path) { return "«" + path + "»"; }
 
 // A write to the output that failed, with its errno.
 struct OutputFailed {

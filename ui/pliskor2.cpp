@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -39,11 +40,12 @@ QString reason(int error) {
 
 class FileOpenError : public listoran::Error {
 public:
-    FileOpenError(const QString& path, int error)
-        : Error(QStringLiteral("Cannot open file \"%1\". %2")
-                    .arg(path, reason(error))
-                    .toStdString()) {}
+    FileOpenError(const QString& path, int error) : FileOpenError(path, reason(error)) {}
+    FileOpenError(const QString& path, const QString& why)
+        : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toStdString()) {}
 };
+
+QString notRegular() { return QStringLiteral("Not a regular file"); }
 
 class FileReadError : public listoran::Error {
 public:
@@ -129,15 +131,33 @@ QString decodeHelpText(QByteArrayView bytes) {
     return fromWindows1251(bytes);
 }
 
+bool hasLongUnbrokenRun(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype runStart = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - runStart > kLongestUnbrokenRun) return true;
+        runStart = at;
+    }
+    return false;
+}
+
 QString readHelpText(const QString& fileName) {
     const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, and the window with it; a regular
+    // file reads the same either way.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // A socket, or a device without its driver, cannot be opened at all; only special files
+    // fail with ENXIO.
+    if (fd < 0 && errno == ENXIO) throw FileOpenError(path, notRegular());
     if (fd < 0) throw FileOpenError(path, errno);
     const FileDescriptor file(fd);
 
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) throw FileOpenError(path, errno);
     if (S_ISDIR(status.st_mode)) throw FileOpenError(path, EISDIR);
+    // A pipe, socket or device may never end, or block the read.
+    if (!S_ISREG(status.st_mode)) throw FileOpenError(path, notRegular());
     if (status.st_size > kMemoCapacity) throw MemoCapacityError();
 
     // The size is only a hint: a file can grow while it is read, and some report none.
@@ -239,7 +259,12 @@ void TForm2::applyTextAlignment() {
 }
 
 void TForm2::loadFromFile(const QString& fileName) {
-    ui->Memo1->setPlainText(helpwindow::readHelpText(fileName));
+    const QString text = helpwindow::readHelpText(fileName);
+    // Chosen before the text goes in, so that it is laid out once, the cheap way.
+    ui->Memo1->setWordWrapMode(helpwindow::hasLongUnbrokenRun(text)
+                                   ? QTextOption::WrapAnywhere
+                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ui->Memo1->setPlainText(text);
     applyTextAlignment();
 }
 

@@ -4,11 +4,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "layout.h"
 #include "pdf_fixture.h"
@@ -31,12 +38,18 @@ std::string readText(const fs::path& path) {
     return s.str();
 }
 
-// Every file and folder under dir, with the contents of the files.
+// Every file and folder under dir, with the contents of the regular files.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> entries;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         const std::string name = fs::relative(e.path(), dir).string();
-        entries[name] = e.is_directory() ? "(folder)" : readText(e.path());
+        if (e.is_symlink()) {
+            entries[name] = "(link to " + fs::read_symlink(e.path()).string() + ")";
+        } else if (e.is_regular_file()) {
+            entries[name] = readText(e.path());
+        } else {
+            entries[name] = e.is_directory() ? "(folder)" : "(special file)";
+        }
     }
     return entries;
 }
@@ -56,11 +69,31 @@ std::vector<int> listOrder(const Layout& layout, Side side) {
     return pages;
 }
 
-RunResult runIn(const fs::path& dir, const std::vector<std::string>& args, long sizeLimit = -1) {
+RunSettings in(const fs::path& dir) {
     RunSettings settings;
     settings.workingDir = dir;
+    // A program that waits for ever fails the test instead of stopping it.
+    settings.timeLimit = 60;
+    return settings;
+}
+
+RunResult runIn(const fs::path& dir, const std::vector<std::string>& args, long sizeLimit = -1) {
+    RunSettings settings = in(dir);
     settings.fileSizeLimit = sizeLimit;
     return runProgram(args, settings);
+}
+
+// A Unix domain socket bound to the path; the name stays when the socket is closed.
+void bindSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    ASSERT_LT(name.size(), sizeof address.sun_path);
+    name.copy(address.sun_path, name.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
 }
 
 struct JobCase {
@@ -169,6 +202,30 @@ TEST(PdfJob, RefusesAndLeavesTheFolderAsItWas) {
          [](const fs::path& d) { fs::create_directory(d / "folder.pdf"); },
          {"--pdf", "folder.pdf"},
          "listoran-layout: «folder.pdf» — папка, а не PDF-файл",
+         2},
+        // A FIFO would block the program's first read, or its opening; a device may never end.
+        {"a FIFO",
+         [](const fs::path& d) { ::mkfifo((d / "pipe.pdf").c_str(), 0644); },
+         {"--pdf", "pipe.pdf"},
+         "listoran-layout: «pipe.pdf» — канал, а не PDF-файл",
+         2},
+        {"a link to a FIFO",
+         [](const fs::path& d) {
+             ::mkfifo((d / "pipe").c_str(), 0644);
+             fs::create_symlink("pipe", d / "link.pdf");
+         },
+         {"--pdf", "link.pdf"},
+         "listoran-layout: «link.pdf» — канал, а не PDF-файл",
+         2},
+        {"a device",
+         {},
+         {"--pdf", "/dev/zero"},
+         "listoran-layout: «/dev/zero» — устройство, а не PDF-файл",
+         2},
+        {"a socket",
+         [](const fs::path& d) { bindSocket(d / "socket.pdf"); },
+         {"--pdf", "socket.pdf"},
+         "listoran-layout: «socket.pdf» — сокет, а не PDF-файл",
          2},
         {"a text file",
          [](const fs::path& d) { writeText(d / "notes.pdf", "Just notes.\n"); },
@@ -300,6 +357,251 @@ TEST(PdfJob, LeavesNoNewFileWhenWritingFails) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+// A side without pages gets no document, not one with no pages; the job succeeds, says so, and
+// leaves a file of that side's name alone.
+TEST(PdfJob, WritesNoDocumentForASideWithoutPages) {
+    struct Case {
+        int pages;
+        std::vector<std::string> options;
+        std::vector<int> front;
+    };
+    const Case cases[] = {
+        {1, {"-2"}, {1}},
+        {2, {"-2", "-n", "4"}, {2, 1}},
+        {4, {"-2", "-n", "8"}, {3, 4, 1, 2}},
+    };
+    const char* note =
+        "listoran-layout: оборотные стороны листов пусты: файл «one-back.pdf» не записан\n";
+    for (const Case& c : cases) {
+        for (bool oldBack : {false, true}) {
+            SCOPED_TRACE(testing::PrintToString(c.options) + (oldBack ? ", an old back" : ""));
+            const TempDir dir;
+            makePdf(dir.path() / "one.pdf", c.pages);
+            if (oldBack) writeText(dir.path() / "one-back.pdf", "old");
+            std::vector<std::string> args{"--pdf", "one.pdf"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const RunResult r = runIn(dir.path(), args);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, "one-front.pdf\n");
+            EXPECT_EQ(r.err, note);
+            EXPECT_EQ(sourcePages(dir.path() / "one-front.pdf"), c.front);
+            if (oldBack) {
+                EXPECT_EQ(readText(dir.path() / "one-back.pdf"), "old");
+            } else {
+                EXPECT_THAT(names(dir.path()), testing::ElementsAre("one-front.pdf", "one.pdf"));
+            }
+        }
+    }
+}
+
+// The documents are the result of a --pdf job: written, they make it a success even when the
+// list of their paths cannot be printed. The page ranges of a layout job are its result, and
+// not printing them is its failure.
+TEST(PdfJob, SucceedsWhenOnlyTheListOfDocumentsCannotBePrinted) {
+    struct Case {
+        const char* name;
+        bool closeStdout;
+        const char* stdoutFile;
+    };
+    const Case outputs[] = {{"a full disk", false, "/dev/full"}, {"closed", true, ""}};
+    for (const Case& o : outputs) {
+        SCOPED_TRACE(o.name);
+        const TempDir dir;
+        makePdf(dir.path() / "doc.pdf", 4);
+        RunSettings settings = in(dir.path());
+        settings.closeStdout = o.closeStdout;
+        settings.stdoutFile = o.stdoutFile;
+
+        const RunResult pdf = runProgram({"--pdf", "doc.pdf", "-n", "4", "-2"}, settings);
+        EXPECT_EQ(pdf.status, 0);
+        EXPECT_EQ(pdf.err,
+                  "listoran-layout: документы записаны, но список их путей не удалось вывести\n");
+        EXPECT_EQ(sourcePages(dir.path() / "doc-front.pdf"), (std::vector<int>{4, 1}));
+        EXPECT_EQ(sourcePages(dir.path() / "doc-back.pdf"), (std::vector<int>{2, 3}));
+        EXPECT_THAT(names(dir.path()),
+                    testing::ElementsAre("doc-back.pdf", "doc-front.pdf", "doc.pdf"));
+
+        const RunResult layout = runProgram({"-n", "4", "-2", "1", "16"}, settings);
+        EXPECT_EQ(layout.status, 1);
+        EXPECT_EQ(layout.err, "listoran-layout: не удалось вывести результат\n");
+    }
+}
+
+// Output names as long as a folder entry may be (255 bytes), from an input name that leaves
+// room for "-front.pdf" and no more: nothing the program adds for itself makes them too long.
+TEST(PdfJob, WritesOutputNamesOfTheLongestLength) {
+    std::string cyrillic;
+    for (int k = 0; k < 122; ++k) cyrillic += "я";
+    const std::string stems[] = {std::string(245, 'a'), cyrillic + "b"};
+    for (const std::string& stem : stems) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(stem.substr(0, 2) + (force ? ", replacing" : ""));
+            ASSERT_EQ((stem + "-front.pdf").size(), 255u);
+            const TempDir dir;
+            makePdf(dir.path() / (stem + ".pdf"), 4);
+            std::vector<std::string> args{"--pdf", stem + ".pdf", "-n", "4", "-2"};
+            if (force) {
+                writeText(dir.path() / (stem + "-front.pdf"), "old");
+                args.push_back("--force");
+            }
+            const RunResult r = runIn(dir.path(), args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, stem + "-front.pdf\n" + stem + "-back.pdf\n");
+            EXPECT_EQ(sourcePages(dir.path() / (stem + "-front.pdf")), (std::vector<int>{4, 1}));
+            EXPECT_EQ(sourcePages(dir.path() / (stem + "-back.pdf")), (std::vector<int>{2, 3}));
+            EXPECT_EQ(names(dir.path()).size(), 3u);
+        }
+    }
+}
+
+// The names of the program's open files in dir, as /proc shows them; one without a name shows
+// as "<dir>/#<number> (deleted)".
+std::vector<std::string> openFilesIn(int pid, const fs::path& dir) {
+    std::vector<std::string> open;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code linkError;
+        const std::string target = fs::read_symlink(fd.path(), linkError).string();
+        if (!linkError && target.rfind(dir.string() + "/", 0) == 0) open.push_back(target);
+    }
+    return open;
+}
+
+// Ctrl+C or a termination while a document is written leaves the folder as it was: no
+// temporary file, and an old file to be replaced intact.
+TEST(PdfJob, LeavesTheFolderAsItWasWhenInterrupted) {
+    const TempDir source;
+    // Tens of megabytes, to be written long enough to be caught at it.
+    makePdf(source.path() / "doc.pdf", 200, Protection::None, 100000);
+    for (int signal : {SIGINT, SIGTERM}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (force ? ", replacing" : ""));
+            const TempDir tempDir;
+            const fs::path dir = fs::canonical(tempDir.path());
+            fs::copy_file(source.path() / "doc.pdf", dir / "doc.pdf");
+            if (force) writeText(dir / "doc-front.pdf", "old");
+            const std::vector<std::string> before = names(dir);
+            const std::string input = (dir / "doc.pdf").string();
+
+            std::vector<std::string> args{"--pdf", "doc.pdf", "-2"};
+            if (force) args.push_back("--force");
+            RunningProgram program(args, in(dir));
+            bool writing = false;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!writing && std::chrono::steady_clock::now() < deadline) {
+                for (const std::string& name : openFilesIn(program.pid(), dir)) {
+                    writing = writing || name != input;
+                }
+                if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            ASSERT_TRUE(writing) << "the program was never seen writing a document";
+            ::kill(program.pid(), signal);
+            const RunResult r = program.wait();
+            EXPECT_EQ(r.status, 128 + signal) << r.err;
+            EXPECT_EQ(names(dir), before);
+            if (force) {
+                EXPECT_EQ(readText(dir / "doc-front.pdf"), "old");
+            }
+        }
+    }
+}
+
+// Names are printed with their control characters masked, in the list of documents and in
+// messages: a line break or a C1 control in a name cannot break a line or reach the terminal.
+TEST(PdfJob, MasksControlCharactersInTheNamesItPrints) {
+    struct Case {
+        const char* name;
+        std::string input;
+        bool exists;
+        const char* out;
+        const char* err;
+        int status;
+    };
+    const Case cases[] = {
+        {"a line break", "a\nb.pdf", true, "a?b-front.pdf\n", "", 0},
+        {"a carriage return", "a\rb.pdf", true, "a?b-front.pdf\n", "", 0},
+        {"NEL, a C1 control", "c\u0085d.pdf", true, "c?d-front.pdf\n", "", 0},
+        {"CSI as a raw byte",
+         "e\x9b"
+         "31mf.pdf",
+         true, "e?31mf-front.pdf\n", "", 0},
+        {"an escape sequence", "g\x1b[31mh.pdf", true, "g?[31mh-front.pdf\n", "", 0},
+        {"Cyrillic stays", "книга.pdf", true, "книга-front.pdf\n", "", 0},
+        {"a missing file", "x\ny\u009b.pdf", false, "", "listoran-layout: нет файла «x?y?.pdf»\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        if (c.exists) makePdf(dir.path() / c.input, 2);
+        const RunResult r = runIn(dir.path(), {"--pdf", c.input});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        if (c.exists) {
+            const std::string stem = c.input.substr(0, c.input.size() - 4);
+            EXPECT_EQ(sourcePages(dir.path() / (stem + "-front.pdf")), (std::vector<int>{1, 2}));
+        }
+    }
+}
+
+// What the user may not open is reported as not permitted, not as missing. Run as an ordinary
+// user: the superuser passes every permission check.
+TEST(PdfJob, ReportsWhatItMayNotOpenAsNotPermitted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "runs the program as the user nobody, which only the superuser can do";
+    }
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to change the user";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* err;
+        int status;
+    };
+    const Case cases[] = {
+        {"an input in a folder that may not be searched",
+         {"--pdf", "locked/doc.pdf"},
+         "listoran-layout: не удалось открыть «locked/doc.pdf»: нет прав доступа\n",
+         2},
+        {"an input that may not be read",
+         {"--pdf", "secret.pdf"},
+         "listoran-layout: не удалось открыть «secret.pdf»: нет прав доступа\n",
+         2},
+        {"an output folder in a folder that may not be searched",
+         {"--pdf", "doc.pdf", "--out-dir", "locked/out"},
+         "listoran-layout: не удалось открыть папку «locked/out»: нет прав доступа\n",
+         2},
+        {"an output folder that may not be written",
+         {"--pdf", "doc.pdf", "--out-dir", "readonly"},
+         "listoran-layout: не удалось записать «readonly/doc-front.pdf»: нет прав доступа\n",
+         1},
+    };
+    const TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    makePdf(dir.path() / "doc.pdf", 4);
+    fs::create_directories(dir.path() / "locked" / "out");
+    fs::copy_file(dir.path() / "doc.pdf", dir.path() / "locked" / "doc.pdf");
+    fs::copy_file(dir.path() / "doc.pdf", dir.path() / "secret.pdf");
+    fs::create_directory(dir.path() / "readonly");
+    fs::permissions(dir.path() / "doc.pdf", fs::perms(0644));
+    fs::permissions(dir.path() / "secret.pdf", fs::perms(0600));
+    fs::permissions(dir.path() / "readonly", fs::perms(0755));
+    // Its entries may be listed, not reached.
+    fs::permissions(dir.path() / "locked", fs::perms(0744));
+    const auto before = snapshot(dir.path());
+
+    RunSettings asNobody = in(dir.path());
+    asNobody.launcher = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = runProgram(c.args, asNobody);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(snapshot(dir.path()), before);
     }
 }

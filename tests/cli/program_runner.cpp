@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_runner.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,25 +23,32 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
-RunResult runProgram(const std::vector<std::string>& args, const RunSettings& settings) {
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const RunSettings& settings) {
     int outPipe[2];
     int errPipe[2];
     check(::pipe(outPipe) == 0 && ::pipe(errPipe) == 0, "pipe");
 
-    std::vector<std::string> argvText{LISTORAN_LAYOUT};
+    std::vector<std::string> argvText = settings.launcher;
+    argvText.push_back(LISTORAN_LAYOUT);
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argvText) argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string stdoutFile = settings.stdoutFile.string();
 
-    const pid_t pid = ::fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) {
+    m_pid = ::fork();
+    check(m_pid >= 0, "fork");
+    if (m_pid == 0) {
         // The child: only async-signal-safe calls until exec.
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
         if (settings.closeStdout) ::close(STDOUT_FILENO);
+        if (!stdoutFile.empty()) {
+            const int fd = ::open(stdoutFile.c_str(), O_WRONLY);
+            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+            ::close(fd);
+        }
         if (!settings.workingDir.empty() && ::chdir(settings.workingDir.c_str()) != 0) _exit(126);
         if (settings.fileSizeLimit >= 0) {
             // Writes past the limit fail with EFBIG instead of ending the program.
@@ -49,14 +57,27 @@ RunResult runProgram(const std::vector<std::string>& args, const RunSettings& se
                                static_cast<rlim_t>(settings.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
-        ::execv(argv[0], argv.data());
+        // The alarm stays set across exec.
+        if (settings.timeLimit > 0) ::alarm(settings.timeLimit);
+        ::execvp(argv[0], argv.data());
         _exit(127);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    m_out = outPipe[0];
+    m_err = errPipe[0];
+}
 
+RunningProgram::~RunningProgram() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        wait();
+    }
+}
+
+RunResult RunningProgram::wait() {
     RunResult result;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
@@ -78,20 +99,14 @@ RunResult runProgram(const std::vector<std::string>& args, const RunSettings& se
         }
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+    while (::waitpid(m_pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+    m_pid = -1;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "listoran-cli-XXXXXX").string();
-    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
+RunResult runProgram(const std::vector<std::string>& args, const RunSettings& settings) {
+    return RunningProgram(args, settings).wait();
 }
 
 }  // namespace listoran::cli::test

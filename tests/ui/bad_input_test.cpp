@@ -3,6 +3,8 @@
 // missing, unreadable as text or too large. Each gives its documented behaviour or a clear error
 // report, and leaves the rest of the window as it was.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -259,6 +261,9 @@ private slots:
             QTest::addRow("%s, a directory", command)
                 << author << "directory" << QByteArray() << "QMessageBox"
                 << QStringLiteral("Cannot open file \"%1\". Is a directory.").arg(path);
+            QTest::addRow("%s, a FIFO", command)
+                << author << "fifo" << QByteArray() << "QMessageBox"
+                << QStringLiteral("Cannot open file \"%1\". Not a regular file.").arg(path);
             QTest::addRow("%s, empty", command)
                 << author << "file" << QByteArray() << "TForm2" << QString();
             // NUL and control bytes are valid UTF-8; nothing after them is lost.
@@ -287,6 +292,9 @@ private slots:
 
         const QString name = author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt");
         if (setup == QLatin1String("directory")) QVERIFY(QDir().mkdir(name));
+        if (setup == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0644) == 0);
+        }
         if (setup == QLatin1String("file")) {
             QFile file(name);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -3,7 +3,9 @@
 // help text it shows, and the errors that keep it from opening.
 
 #include <iconv.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -21,6 +23,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +94,9 @@ struct Shown {
     QList<qreal> leftGaps;
     QList<qreal> rightGaps;
     QList<int> lineCounts;
+    // Per paragraph with text: whether every line that wraps ends with a blank, that is, was
+    // wrapped between words.
+    QList<bool> wrappedBetweenWords;
     int lastTextBottom = 0;  // the last text line's bottom edge in the viewport
     int viewportHeight = 0;
 };
@@ -135,6 +142,14 @@ Shown inspect(QWidget* window) {
         s.leftGaps << drawn.left() - line.x();
         s.rightGaps << line.x() + line.width() - drawn.right();
         s.lineCounts << layout->lineCount();
+        bool betweenWords = true;
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine wrapped = layout->lineAt(i);
+            betweenWords =
+                betweenWords &&
+                block.text().at(wrapped.textStart() + wrapped.textLength() - 1).isSpace();
+        }
+        s.wrappedBetweenWords << betweenWords;
         lastWithText = block;
     }
     if (lastWithText.isValid()) {
@@ -167,6 +182,20 @@ void writeFile(const QString& name, const QByteArray& bytes) {
 QString openError(const QString& name, const QString& reason) {
     return QStringLiteral("Cannot open file \"%1\". %2")
         .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)), reason);
+}
+
+// A Unix domain socket bound to the name; the name stays when the socket is closed.
+bool bindSocket(const QString& name) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    if (path.size() >= qsizetype(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 bool allNear(const QList<qreal>& a, const QList<qreal>& b, qreal tolerance) {
@@ -394,6 +423,12 @@ private slots:
                 << author << QStringLiteral("directory") << QStringLiteral("Is a directory");
             QTest::addRow("%s, no permission", command)
                 << author << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+            // Opening a FIFO would wait for a writer; a device or a FIFO may never end.
+            for (const char* special : {"fifo", "device", "socket"}) {
+                QTest::addRow("%s, a %s", command, special)
+                    << author << QString::fromLatin1(special)
+                    << QStringLiteral("Not a regular file");
+            }
         }
     }
 
@@ -410,6 +445,12 @@ private slots:
             writeFile(name, "текст");
             QVERIFY(::chmod(QFile::encodeName(name).constData(), 0) == 0);
         }
+        if (setup == QStringLiteral("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0644) == 0);
+        }
+        if (setup == QStringLiteral("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
+        if (setup == QStringLiteral("socket")) QVERIFY(bindSocket(name));
         const auto command = [this, author] { author ? aboutAuthor() : aboutProgram(); };
 
         QString message;
@@ -451,6 +492,79 @@ private slots:
         QCOMPARE(message, QStringLiteral("Text exceeds memo capacity"));
         QVERIFY(!s);
         QVERIFY(noFormLeft());
+    }
+
+    // The largest file the memo takes, in the shapes that cost the text box most: one line
+    // break per byte, and one line without a place to wrap it.
+    void largestFileOpensQuickly_data() {
+        QTest::addColumn<bool>("author");
+        QTest::addColumn<QByteArray>("bytes");
+        for (bool author : {false, true}) {
+            const char* command = author ? "Об авторе" : "О программе";
+            QTest::addRow("%s, line breaks", command)
+                << author << QByteArray(helpwindow::kMemoCapacity, '\n');
+            QTest::addRow("%s, one line", command)
+                << author << QByteArray(helpwindow::kMemoCapacity, 'a');
+            QTest::addRow("%s, one line of Cyrillic", command)
+                << author << QByteArray("я").repeated(helpwindow::kMemoCapacity / 2);
+        }
+    }
+
+    void largestFileOpensQuickly() {
+        QFETCH(bool, author);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(bytes.size(), helpwindow::kMemoCapacity);
+        writeFile(author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt"), bytes);
+
+        qsizetype shownLength = -1;
+        const std::clock_t start = std::clock();
+        {
+            ModalWatcher watcher([&](QWidget* window) {
+                if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+                    shownLength = memo->document()->characterCount() - 1;
+                }
+            });
+            author ? aboutAuthor() : aboutProgram();
+            QVERIFY(watcher.seen());
+        }
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        QCOMPARE(shownLength, QString::fromUtf8(bytes).size());
+        qInfo("opened and closed in %.2f s of processor time", seconds);
+#ifdef NDEBUG
+        // Processor time, not the clock: other programs on the machine do not count.
+        QVERIFY2(seconds < 2.0, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+#endif
+    }
+
+    // A paragraph of ordinary words wraps between them, unless the text has a run too long to
+    // lay out that way; then every line wraps where it reaches the memo's edge.
+    void longRunWrapsAnywhere_data() {
+        QTest::addColumn<bool>("author");
+        QTest::addColumn<qsizetype>("run");
+        QTest::addColumn<bool>("betweenWords");
+        for (bool author : {false, true}) {
+            const char* command = author ? "Об авторе" : "О программе";
+            QTest::addRow("%s, the longest run wrapped at words", command)
+                << author << helpwindow::kLongestUnbrokenRun << true;
+            QTest::addRow("%s, one character more", command)
+                << author << helpwindow::kLongestUnbrokenRun + 1 << false;
+        }
+    }
+
+    void longRunWrapsAnywhere() {
+        QFETCH(bool, author);
+        QFETCH(qsizetype, run);
+        QFETCH(bool, betweenWords);
+        const QString text =
+            QStringLiteral("слово ").repeated(80) + u'\n' + QString(run, QChar(u'ж'));
+        writeFile(author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt"),
+                  text.toUtf8());
+        const std::optional<Shown> s = runCommand([&] { author ? aboutAuthor() : aboutProgram(); });
+        QVERIFY(s);
+        QCOMPARE(s->text, text);
+        QCOMPARE(s->lineCounts.size(), 2);
+        QVERIFY(s->lineCounts[0] > 3);
+        QCOMPARE(s->wrappedBetweenWords[0], betweenWords);
     }
 
     // The menu command's way: the error ends in the program's error report.

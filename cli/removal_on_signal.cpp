@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "removal_on_signal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace listoran::cli {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Changed only while the signals are held, so the handler never sees it half changed. Never
+// destroyed: a signal may come while the program's statics are destroyed at the end.
+std::vector<std::string>& registered() {
+    static auto* names = new std::vector<std::string>;
+    return *names;
+}
+
+extern "C" void removeRegisteredAndEnd(int signal) {
+    for (const std::string& name : registered()) ::unlink(name.c_str());
+    // The program ends by the signal, as its caller expects of it.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(signal, &standard, nullptr);
+    ::raise(signal);
+}
+
+void installHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = removeRegisteredAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+    for (int signal : kSignals) {
+        struct sigaction old {};
+        ::sigaction(signal, nullptr, &old);
+        // A signal the program was started to ignore stays ignored.
+        if (old.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+    }
+}
+
+sigset_t heldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kSignals) sigaddset(&set, signal);
+    return set;
+}
+
+int heldDepth = 0;
+sigset_t maskBefore;
+
+}  // namespace
+
+SignalsHeld::SignalsHeld() {
+    if (heldDepth++ == 0) {
+        const sigset_t set = heldSignals();
+        ::sigprocmask(SIG_BLOCK, &set, &maskBefore);
+    }
+}
+
+SignalsHeld::~SignalsHeld() {
+    if (--heldDepth == 0) ::sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+}
+
+RemovalOnSignal::RemovalOnSignal(std::string path) : m_path(std::move(path)) {
+    const SignalsHeld held;
+    installHandlers();
+    registered().push_back(m_path);
+}
+
+RemovalOnSignal::~RemovalOnSignal() {
+    const SignalsHeld held;
+    std::vector<std::string>& names = registered();
+    const auto at = std::find(names.begin(), names.end(), m_path);
+    if (at != names.end()) names.erase(at);
+}
+
+}  // namespace listoran::cli
