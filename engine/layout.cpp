@@ -115,8 +115,8 @@ void layOut(const Job& job, Layout& layout) {
         throw std::invalid_argument("pages per sheet: 2, 4 or 8");
     }
     layout.clear(job);
-    // Room for every page at once, up to a limit: far more pages than any document has would
-    // fail here before the build's own checks could tell why.
+    // Room for every page at once, up to a limit, so that a job of billions of pages fails on
+    // its overflow check (or runs out of memory as it goes) rather than on this reservation.
     constexpr std::int64_t kMostReserved = 1 << 20;
     const std::int64_t pages =
         std::clamp<std::int64_t>(std::int64_t{job.lastPage} - job.firstPage + 1, 0, kMostReserved);

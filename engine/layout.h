@@ -69,8 +69,43 @@ public:
     std::span<const Cell> line(Side s, int index) const {
         const int count = lineCount(s);
         if (index < 0 || index >= count) throwListIndexError(index);
-        if (s == Side::Back) return side(2 * (count - 1 - index) + 1);
-        return side(m_job.twoSided ? 2 * index : index);
+        return lines(s)[index];
+    }
+
+    // One list's lines, for going through all of them: a copy of where they are, so that the
+    // lines of a whole list are found without looking them up in the layout each time. Valid
+    // until the layout changes.
+    class Lines {
+    public:
+        int count() const { return m_count; }
+        // No check of the index.
+        std::span<const Cell> operator[](int index) const {
+            const int side = m_first + m_step * index;
+            const std::uint32_t begin = side == 0 ? 0 : m_sideEnds[side - 1];
+            return {m_cells + begin, m_sideEnds[side] - begin};
+        }
+
+    private:
+        friend class Layout;
+        const Cell* m_cells;
+        const std::uint32_t* m_sideEnds;
+        int m_count;
+        int m_first;  // the side of line 0
+        int m_step;   // from the side of one line to that of the next
+    };
+    Lines lines(Side s) const {
+        Lines l;
+        l.m_cells = m_cells.data();
+        l.m_sideEnds = m_sideEnds.data();
+        l.m_count = lineCount(s);
+        if (s == Side::Back) {
+            l.m_first = 2 * l.m_count - 1;  // the last sheet's back
+            l.m_step = -2;
+        } else {
+            l.m_first = 0;
+            l.m_step = m_job.twoSided ? 2 : 1;
+        }
+        return l;
     }
 
     // The cells on all sides of all sheets.

@@ -39,10 +39,11 @@ void LayoutList::setSelected(int index, bool selected) {
 void fillLists(const Layout& layout, LayoutList& front, LayoutList& back) {
     for (auto [side, list] : {std::pair{Side::Front, &front}, std::pair{Side::Back, &back}}) {
         list->clear();
-        list->addLines(layout.lineCount(side), maxLineTextSize(layout.cellCount()),
-                       [&](int i, char* out) {
-                           return writeLineText(out, layout.line(side, i), layout.job());
-                       });
+        const Layout::Lines lines = layout.lines(side);
+        const Job job = layout.job();
+        list->addLines(
+            lines.count(), maxLineTextSize(layout.cellCount()),
+            [lines, job](int i, char* out) { return writeLineText(out, lines[i], job); });
     }
 }
 
