@@ -15,8 +15,11 @@
 //     0 build, 1 toggle front lines, 2 toggle back lines (next byte: how many and which),
 //     3 select all fronts, 4 select all backs, 5 mirror front to back, 6 mirror back to front,
 //     7 compose both copy texts and copy them
+//   A build of a large job (more than kLargeJob pages) reads one more byte and is made only
+//   when that byte is kLargeJobMark; the session then ends after the steps of F.
 // A step the window would not allow (a disabled button or panel) is skipped.
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstddef>
@@ -25,6 +28,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "errors.h"
@@ -96,6 +101,13 @@ const char* const kTexts[] = {
 };
 // clang-format on
 
+// Every step on a built job checks all of its lines, and a sanitized check of thousands of
+// lines takes milliseconds: inputs whose sessions kept building large jobs crowded the corpus
+// and slowed the fuzzer down by a factor of ten. Large jobs stay possible, but each needs a
+// byte of its own, and one ends its session.
+constexpr std::int64_t kLargeJob = 128;
+constexpr std::uint8_t kLargeJobMark = 0x9C;
+
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
@@ -139,16 +151,18 @@ int perSheet(const MainWindowLogic& w) {
 std::vector<std::int64_t> pagesIn(const MainWindowLogic& w, const LayoutList& list) {
     std::vector<std::int64_t> pages;
     for (int i = 0; i < list.count(); ++i) {
-        const std::string line(list.text(i));
+        const std::string_view line = list.text(i);
         std::size_t start = 0;
         while (start < line.size()) {
             std::size_t comma = line.find(',', start);
-            if (comma == std::string::npos) comma = line.size();
-            const std::string number = line.substr(start, comma - start);
-            EXPECT(w,
-                   !number.empty() && number.find_first_not_of("-0123456789") == std::string::npos,
-                   "line %d \"%s\" holds something that is no page number", i, line.c_str());
-            pages.push_back(std::strtoll(number.c_str(), nullptr, 10));
+            if (comma == std::string_view::npos) comma = line.size();
+            std::int64_t page = 0;
+            const char* end = line.data() + comma;
+            const auto [stop, error] = std::from_chars(line.data() + start, end, page);
+            EXPECT(w, start < comma && error == std::errc() && stop == end,
+                   "line %d \"%.*s\" holds something that is no page number", i,
+                   static_cast<int>(line.size()), line.data());
+            pages.push_back(page);
             start = comma + 1;
         }
     }
@@ -178,7 +192,7 @@ public:
 
     void run(Input& in) {
         checkInvariants("start-up");
-        while (!in.empty()) {
+        while (!in.empty() && !m_largeJobBuilt) {
             action(in);
             checkInvariants("action");
             followUps(in);
@@ -240,7 +254,7 @@ private:
 
     void followUps(Input& in) {
         const std::uint8_t f = in.byte();
-        if (f & 0x01) build();
+        if (f & 0x01) build(in);
         if (f & 0x02) toggleLines(in, Side::Front);
         if (f & 0x04) toggleLines(in, Side::Back);
         if (f & 0x08) selectAll(Side::Front);
@@ -250,11 +264,15 @@ private:
         if (f & 0x80) copy();
     }
 
-    void build() {
+    void build(Input& in) {
         if (!w.Button2Enabled) return;
         const std::int64_t n1 = w.SpinEdit1.Value();
         const std::int64_t n2 = w.SpinEdit2.Value();
         const std::int64_t count = n2 - n1 + 1;
+        if (count > kLargeJob) {
+            if (in.byte() != kLargeJobMark) return;
+            m_largeJobBuilt = true;
+        }
         const int dn = perSheet(w);
         const bool twoSided = w.Print2;
         // A two-sided job of a page count that is no multiple of the pages on one side loses
@@ -447,6 +465,7 @@ private:
 
     RecordingClipboard clipboard;
     MainWindowLogic w{clipboard};
+    bool m_largeJobBuilt = false;
 };
 
 }  // namespace
