@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run package test test-dev test-asan test-fuzz test-install fuzz fuzz-build bench bench-startup clean
+.PHONY: all deps build run package test test-dev test-asan test-fuzz test-install fuzz fuzz-build fuzz-coverage bench bench-startup clean
 
 JOBS ?= $(shell nproc)
 # How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
@@ -47,6 +47,14 @@ fuzz: deps fuzz-build
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The engine's line coverage by the corpus that `make fuzz` grew (the seeds before the first
+# run), from a coverage build of the fuzzer and llvm-cov. Not part of `make test`.
+fuzz-coverage: deps
+	cmake --preset fuzz-coverage
+	cmake --build --preset fuzz-coverage -j $(JOBS)
+	@if [ -d build/fuzz/corpus ]; then corpus=build/fuzz/corpus; else corpus=fuzz/corpus; fi; \
+	  bash fuzz/coverage.sh build/fuzz-coverage/fuzz/listoran-engine-fuzzer "$$corpus"
 
 # The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
 # its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.

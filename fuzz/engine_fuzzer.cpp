@@ -15,6 +15,8 @@
 //     0 build, 1 toggle front lines, 2 toggle back lines (next byte: how many and which),
 //     3 select all fronts, 4 select all backs, 5 mirror front to back, 6 mirror back to front,
 //     7 compose both copy texts and copy them
+//   A build of a large job (more than kLargeJob pages) reads one more byte and is made only
+//   when that byte is kLargeJobMark; the session then ends after the steps of F.
 // A step the window would not allow (a disabled button or panel) is skipped.
 
 #include <cinttypes>
@@ -97,6 +99,13 @@ const char* const kTexts[] = {
 };
 // clang-format on
 
+// Every step on a built job checks all of its lines, and a sanitized check of thousands of
+// lines takes milliseconds: inputs whose sessions kept building large jobs crowded the corpus
+// and slowed the fuzzer down by a factor of ten. Large jobs stay possible, but each needs a
+// byte of its own, and one ends its session.
+constexpr std::int64_t kLargeJob = 128;
+constexpr std::uint8_t kLargeJobMark = 0x9C;
+
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
@@ -167,7 +176,7 @@ public:
 
     void run(Input& in) {
         checkInvariants("start-up");
-        while (!in.empty()) {
+        while (!in.empty() && !m_largeJobBuilt) {
             action(in);
             checkInvariants("action");
             followUps(in);
@@ -229,7 +238,7 @@ private:
 
     void followUps(Input& in) {
         const std::uint8_t f = in.byte();
-        if (f & 0x01) build();
+        if (f & 0x01) build(in);
         if (f & 0x02) toggleLines(in, Side::Front);
         if (f & 0x04) toggleLines(in, Side::Back);
         if (f & 0x08) selectAll(Side::Front);
@@ -239,11 +248,15 @@ private:
         if (f & 0x80) copy();
     }
 
-    void build() {
+    void build(Input& in) {
         if (!w.Button2Enabled) return;
         const std::int64_t n1 = w.SpinEdit1.Value();
         const std::int64_t n2 = w.SpinEdit2.Value();
         const std::int64_t count = n2 - n1 + 1;
+        if (count > kLargeJob) {
+            if (in.byte() != kLargeJobMark) return;
+            m_largeJobBuilt = true;
+        }
         const int dn = perSheet(w);
         const bool twoSided = w.Print2;
         // A two-sided job of a page count that is no multiple of the pages on one side loses
@@ -451,6 +464,7 @@ private:
 
     RecordingClipboard clipboard;
     MainWindowLogic w{clipboard};
+    bool m_largeJobBuilt = false;
 };
 
 }  // namespace

@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libcups2-dev nlohmann-json3-dev
-  # the engine fuzzer: clang and its libFuzzer runtime
-  clang libclang-rt-14-dev
+  # the engine fuzzer: clang and its libFuzzer runtime; llvm for its coverage report
+  clang libclang-rt-14-dev llvm
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
   fonts-liberation2 libqt6widgets6 qt6-qpa-plugins
   # tests: a real X server, a way to drive it, and the clipboard read from outside
