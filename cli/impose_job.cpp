@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Without a progress callback nothing cancels a document.
-void writeSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides,
-                 PendingFile& file) {
+void writeSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides, PendingFile& file) {
     if (!imposer.write(sides, ::fileno(file.stream()), file.target().string())) {
         throw std::logic_error("imposing cancelled without a canceller");
     }
@@ -31,7 +30,8 @@ void writeSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides,
 std::string printSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides,
                         const std::string& printer, const std::string& title) {
     if (sides.empty()) {
-        throw JobError(kExitBadInput, "на этих сторонах листов нет ни одной страницы: печатать нечего");
+        throw JobError(kExitBadInput,
+                       "на этих сторонах листов нет ни одной страницы: печатать нечего");
     }
     std::string document;
     if (!imposer.write(sides, document)) throw std::logic_error("imposing cancelled");
@@ -60,9 +60,10 @@ PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     if (options.printer) {
         const Side side = options.side.value_or(Side::Front);
-        const std::string which =
-            options.duplex ? "duplex" : side == Side::Front ? "front" : "back";
-        const std::vector<ImposedSide> sides = options.duplex ? duplexSides(fronts, backs)
+        const std::string which = options.duplex        ? "duplex"
+                                  : side == Side::Front ? "front"
+                                                        : "back";
+        const std::vector<ImposedSide> sides = options.duplex        ? duplexSides(fronts, backs)
                                                : side == Side::Front ? fronts
                                                                      : backs;
         result.notes.push_back(printSheets(imposer, sides, *options.printer, name + which));
@@ -78,9 +79,8 @@ PdfJobResult runImposeJob(const Options& options) {
         if (sides.empty()) {
             result.notes.push_back(emptySideNote(Side::Front, target));
         } else {
-            documents.push_back({target, [&, sides](PendingFile& file) {
-                                     writeSheets(imposer, sides, file);
-                                 }});
+            documents.push_back(
+                {target, [&, sides](PendingFile& file) { writeSheets(imposer, sides, file); }});
         }
     } else {
         std::vector<std::pair<Side, const std::vector<ImposedSide>*>> lists{{Side::Front, &fronts}};

@@ -264,13 +264,15 @@ ParseResult Parser::run(const std::vector<std::string>& args) {
 std::optional<UsageError> Parser::conflict() const {
     const Options& o = m_options;
     const auto error = [](std::string message) { return std::optional(UsageError{message}); };
-    if (m_pdfGiven && m_imposeGiven) return error("параметры --pdf и --impose вместе не указываются");
+    if (m_pdfGiven && m_imposeGiven)
+        return error("параметры --pdf и --impose вместе не указываются");
     const bool files = m_pdfGiven || m_imposeGiven;
     const std::string_view mode = m_pdfGiven ? "--pdf" : "--impose";
     if (files) {
         if (o.json) return error("параметр --json не сочетается с " + std::string(mode));
     } else {
-        if (o.outDir) return error("параметр --out-dir действует только вместе с --pdf или --impose");
+        if (o.outDir)
+            return error("параметр --out-dir действует только вместе с --pdf или --impose");
         if (o.force) return error("параметр --force действует только вместе с --pdf или --impose");
     }
     if (!m_imposeGiven) {
@@ -280,7 +282,8 @@ std::optional<UsageError> Parser::conflict() const {
                                           {o.duplex, "--duplex"},
                                           {o.printer.has_value(), "--print"}}) {
             if (given) {
-                return error("параметр " + std::string(name) + " действует только вместе с --impose");
+                return error("параметр " + std::string(name) +
+                             " действует только вместе с --impose");
             }
         }
     }
@@ -297,11 +300,13 @@ std::optional<UsageError> Parser::conflict() const {
     }
     if (o.json && o.side) return error("параметры --json и --side вместе не указываются");
     if (o.side == Side::Back && !o.twoSided) {
-        return error("у односторонней печати нет оборотной стороны: --side back только вместе с -2");
+        return error(
+            "у односторонней печати нет оборотной стороны: --side back только вместе с -2");
     }
     if (o.signature > 0 && (!o.twoSided || o.perSheet == 2)) {
-        return error("тетради (--signature) бывают только при двусторонней печати (-2) "
-                     "с 4 или 8 страницами на листе");
+        return error(
+            "тетради (--signature) бывают только при двусторонней печати (-2) "
+            "с 4 или 8 страницами на листе");
     }
     if (!o.twoSided) {
         for (const auto& [given, name] :
@@ -336,7 +341,8 @@ ParseResult Parser::finish() {
         return UsageError{"лишний аргумент " + quotedText(m_positional[2])};
     }
     if (m_positional.size() == 1 && files) {
-        return UsageError{"после " + mode + " укажите обе страницы, первую и последнюю, или ни одной"};
+        return UsageError{"после " + mode +
+                          " укажите обе страницы, первую и последнюю, или ни одной"};
     }
     if (m_positional.empty() && !files) {
         return UsageError{"не указаны первая и последняя страницы"};

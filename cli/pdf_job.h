@@ -47,8 +47,7 @@ std::filesystem::path outputFolder(const Options& options);
 
 // Writes the documents, all or none: every target is checked before the first file is
 // created, and they get their names only when all are complete. Adds their paths to result.
-void writeDocuments(const std::vector<OutputDocument>& documents, bool force,
-                    PdfJobResult& result);
+void writeDocuments(const std::vector<OutputDocument>& documents, bool force, PdfJobResult& result);
 
 // The note for a side without pages, whose document is not written.
 std::string emptySideNote(Side side, const std::filesystem::path& target);

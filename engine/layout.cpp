@@ -107,9 +107,9 @@ void layOutBooklet(const Job& job, std::int32_t first, std::int32_t last, Layout
 void layOutTwoSided(const Job& job, Layout& layout) {
     const std::int32_t count = pageCount(job);
     if (count < 1) return;
-    const std::int64_t perBooklet =
-        job.sheetsPerSignature > 0 ? std::int64_t{job.sheetsPerSignature} * job.pagesPerSheet
-                                   : count;
+    const std::int64_t perBooklet = job.sheetsPerSignature > 0
+                                        ? std::int64_t{job.sheetsPerSignature} * job.pagesPerSheet
+                                        : count;
     for (std::int64_t start = 0; start < count; start += perBooklet) {
         const std::int64_t length = std::min<std::int64_t>(perBooklet, count - start);
         const auto first = static_cast<std::int32_t>(job.firstPage + start);

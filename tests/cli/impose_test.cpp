@@ -103,8 +103,7 @@ TEST_F(Impose, WritesFrontAndBackSheetsOnTheChosenPaper) {
     EXPECT_EQ(r.out, "doc-sheets-front.pdf\ndoc-sheets-back.pdf\n");
     EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
               (std::vector<std::string>{"8 1", "6 3"}));
-    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2),
-              (std::vector<std::string>{"4 5", "2 7"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2), (std::vector<std::string>{"4 5", "2 7"}));
     // Two pages side by side: a landscape A5 sheet.
     const TextPage sheet = readTextPages(file("doc-sheets-front.pdf")).at(0);
     EXPECT_NEAR(sheet.width, 595.3, 1);
@@ -171,10 +170,8 @@ TEST_F(Impose, TurnBacksTurnsOnlyTheBacks) {
     makeDocument(8);
     const RunResult r = run({"-2", "-n8", "--turn-backs"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 4),
-              (std::vector<std::string>{"7 8 1 2"}));
-    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 4),
-              (std::vector<std::string>{"6 5 4 3"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 4), (std::vector<std::string>{"7 8 1 2"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 4), (std::vector<std::string>{"6 5 4 3"}));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ std::map<std::int32_t, int> countPages(const Layout& layout) {
     for (Side side : {Side::Front, Side::Back}) {
         for (int i = 0; i < layout.lineCount(side); ++i) {
             for (const Cell& cell : layout.line(side, i)) {
-                    if (cell) ++seen[*cell];
-                }
+                if (cell) ++seen[*cell];
+            }
         }
     }
     return seen;
@@ -43,8 +43,8 @@ TEST(PageCoverage, AgreesWithTheLayoutForEveryJob) {
                     for (const auto& [page, times] : seen) listed += times;
                     const int count = n2 - n1 + 1;
                     const bool incompleteSide = twoSided && count >= 1 && count % (dn / 2) != 0;
-                    SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided "
-                                                    << n1 << ".." << n2 << " by " << dn);
+                    SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided " << n1
+                                                    << ".." << n2 << " by " << dn);
                     EXPECT_EQ(pagesLeftOut(layout), missing);
                     EXPECT_EQ(!missing.empty(), incompleteSide);
                     if (!incompleteSide) {

@@ -226,11 +226,12 @@ TEST_F(PrintThroughCups, RefusalsNameThePrinterAndCreateNoJob) {
 TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
     const Document document = makeDocument(m_scratch.path(), "doc.pdf", 8);
     const std::string input = document.file.string();
-    const RunResult r = runProgram(
-        {"--impose", input, "-2", "-n4", "--print", "test", "--side", "back"});
+    const RunResult r =
+        runProgram({"--impose", input, "-2", "-n4", "--print", "test", "--side", "back"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено на принтер «test»")))
+    ASSERT_TRUE(
+        std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено на принтер «test»")))
         << r.err;
     const int id = std::stoi(m[1]);
     const auto arrived = waitForArrival(id);
