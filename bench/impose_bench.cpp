@@ -39,6 +39,8 @@
 #include <vector>
 
 #include "imposed_sides.h"
+#include "layout.h"
+#include "layout_sides.h"
 #include "sheet_imposer.h"
 
 namespace {
@@ -131,52 +133,17 @@ void makeDocument(const fs::path& path) {
     writer.write();
 }
 
-// The sides of the layout of pages 1..kPages: fronts in sheet order, backs last sheet first.
-// TODO: take them from the engine's layout once it gives sheets as numbers.
+// The sides of the engine's layout of pages 1..kPages: fronts in sheet order, backs last
+// sheet first.
 struct Sides {
     std::vector<ImposedSide> fronts;
     std::vector<ImposedSide> backs;
 };
 
 Sides layoutSides(const Mode& mode) {
-    Sides sides;
-    if (!mode.twoSided) {
-        for (int first = 1; first <= kPages; first += mode.perSheet) {
-            ImposedSide side;
-            for (int p = first; p < first + mode.perSheet && p <= kPages; ++p) {
-                side.pages.push_back(p);
-            }
-            sides.fronts.push_back(side);
-        }
-        return sides;
-    }
-    const int sheets = kPages / mode.perSheet;
-    if (mode.perSheet == 2) {
-        for (int t = 1; t <= sheets; ++t) {
-            sides.fronts.push_back({{2 * t - 1}});
-            sides.backs.push_back({{2 * t}});
-        }
-    } else {
-        // A booklet of blocks of h pages: sheet t has blocks M - 2t + 2 and 2t - 1 on its
-        // front, 2t and M - 2t + 1 on its back, M = kPages / h.
-        const int h = mode.perSheet / 4;
-        const int blocks = kPages / h;
-        const auto block = [h](int b, std::vector<std::int32_t>& out) {
-            for (int p = (b - 1) * h + 1; p <= b * h; ++p) out.push_back(p);
-        };
-        for (int t = 1; t <= sheets; ++t) {
-            ImposedSide front;
-            block(blocks - 2 * t + 2, front.pages);
-            block(2 * t - 1, front.pages);
-            ImposedSide back;
-            block(2 * t, back.pages);
-            block(blocks - 2 * t + 1, back.pages);
-            sides.fronts.push_back(front);
-            sides.backs.push_back(back);
-        }
-    }
-    std::reverse(sides.backs.begin(), sides.backs.end());
-    return sides;
+    const listoran::Layout layout = listoran::layoutOf({1, kPages, mode.perSheet, mode.twoSided});
+    return {listoran::cli::imposedSides(layout, listoran::Side::Front, false),
+            listoran::cli::imposedSides(layout, listoran::Side::Back, false)};
 }
 
 // --- In the job's own process --------------------------------------------------------------

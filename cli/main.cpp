@@ -13,6 +13,7 @@
 
 #include "errors.h"
 #include "exit_status.h"
+#include "impose_job.h"
 #include "layout_output.h"
 #include "options.h"
 #include "pdf_job.h"
@@ -53,13 +54,16 @@ JobOutput runJob(const Options& o) {
         case Action::Version:
             return {versionText(), {}};
         case Action::Layout: {
-            const Layout layout = layoutWithEveryPage({*o.first, *o.last, o.perSheet, o.twoSided});
+            Job job{*o.first, *o.last, o.perSheet, o.twoSided};
+            job.sheetsPerSignature = o.signature;
+            const Layout layout = layoutWithEveryPage(job);
             if (o.json) return {jsonText(layout), {}};
             if (o.side) return {sideText(layout, *o.side), {}};
             return {plainText(layout), {}};
         }
-        case Action::Pdf: {
-            const PdfJobResult result = runPdfJob(o);
+        case Action::Pdf:
+        case Action::Impose: {
+            const PdfJobResult result = o.action == Action::Pdf ? runPdfJob(o) : runImposeJob(o);
             JobOutput output{{}, result.notes};
             for (const std::string& path : result.written) output.out += printable(path) + '\n';
             return output;
@@ -92,7 +96,7 @@ int main(int argc, char* argv[]) {
     std::cout << output.out << std::flush;
     if (!std::cout) {
         // The documents are the result, and they are written: only the list of them is lost.
-        if (options.action == Action::Pdf) {
+        if (options.action == Action::Pdf || options.action == Action::Impose) {
             return fail(kExitOk, "документы записаны, но список их путей не удалось вывести");
         }
         return fail(kExitWriteFailed, "не удалось вывести результат");

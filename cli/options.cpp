@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 
+#include <exception>
 #include <string_view>
+#include <utility>
 
 #include "printable_text.h"
 
@@ -12,7 +14,23 @@ namespace listoran::cli {
 namespace {
 
 // What getopt_long returns for the options without a short name.
-enum : int { kJson = 256, kPdf, kOutDir, kForce, kVersion };
+enum : int {
+    kJson = 256,
+    kPdf,
+    kOutDir,
+    kForce,
+    kVersion,
+    kImpose,
+    kPaper,
+    kPad,
+    kSignature,
+    kTurnBacks,
+    kDuplex,
+    kPrint,
+};
+
+// The most sheets in one booklet: more could not be folded.
+constexpr std::int32_t kMaxSignature = 1000;
 
 const option kLongOptions[] = {
     {"per-sheet", required_argument, nullptr, 'n'},
@@ -22,6 +40,13 @@ const option kLongOptions[] = {
     {"pdf", required_argument, nullptr, kPdf},
     {"out-dir", required_argument, nullptr, kOutDir},
     {"force", no_argument, nullptr, kForce},
+    {"impose", required_argument, nullptr, kImpose},
+    {"paper", required_argument, nullptr, kPaper},
+    {"pad", no_argument, nullptr, kPad},
+    {"signature", required_argument, nullptr, kSignature},
+    {"turn-backs", no_argument, nullptr, kTurnBacks},
+    {"duplex", no_argument, nullptr, kDuplex},
+    {"print", required_argument, nullptr, kPrint},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -47,17 +72,21 @@ bool looksLikeNumber(std::string_view arg) {
 // The option's name as the argument wrote it: "--per-sheet" of "--per-sheet=4".
 std::string_view longName(std::string_view arg) { return arg.substr(0, arg.find('=')); }
 
-// A page number: digits only, from kMinPage to kMaxPage.
-std::optional<std::int32_t> pageNumber(std::string_view text) {
+// A whole number of digits only, from low to high.
+std::optional<std::int32_t> numberIn(std::string_view text, std::int32_t low, std::int32_t high) {
     if (text.empty()) return std::nullopt;
     std::int32_t value = 0;
     for (char c : text) {
         if (!isDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
-        if (value > kMaxPage) return std::nullopt;
+        if (value > high) return std::nullopt;
     }
-    if (value < kMinPage) return std::nullopt;
+    if (value < low) return std::nullopt;
     return value;
+}
+
+std::optional<std::int32_t> pageNumber(std::string_view text) {
+    return numberIn(text, kMinPage, kMaxPage);
 }
 
 std::string pageRule(std::string_view which, std::string_view text) {
@@ -77,8 +106,12 @@ private:
     UsageError refusal(int result, std::string_view arg) const;
     ParseResult finish();
 
+    // The first refusal of a job that the options make: nothing when they fit together.
+    std::optional<UsageError> conflict() const;
+
     Options m_options;
     bool m_pdfGiven = false;
+    bool m_imposeGiven = false;
     std::vector<std::string> m_positional;
 };
 
@@ -117,6 +150,40 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             return std::nullopt;
         case kForce:
             o.force = true;
+            return std::nullopt;
+        case kImpose:
+            if (value.empty()) return UsageError{"у параметра --impose пустое имя файла"};
+            m_imposeGiven = true;
+            o.pdf = value;
+            return std::nullopt;
+        case kPaper:
+            try {
+                o.paper = parsePaperSize(value);
+            } catch (const std::exception& e) {
+                return UsageError{e.what()};
+            }
+            return std::nullopt;
+        case kPad:
+            o.pad = true;
+            return std::nullopt;
+        case kSignature: {
+            const auto sheets = numberIn(value, 1, kMaxSignature);
+            if (!sheets) {
+                return UsageError{"в тетради может быть от 1 до " + std::to_string(kMaxSignature) +
+                                  " листов, а не " + quotedText(value)};
+            }
+            o.signature = *sheets;
+            return std::nullopt;
+        }
+        case kTurnBacks:
+            o.turnBacks = true;
+            return std::nullopt;
+        case kDuplex:
+            o.duplex = true;
+            return std::nullopt;
+        case kPrint:
+            if (value.empty()) return UsageError{"у параметра --print пустое имя принтера"};
+            o.printer = value;
             return std::nullopt;
         case 'h':
         case kVersion: {
@@ -194,9 +261,71 @@ ParseResult Parser::run(const std::vector<std::string>& args) {
     return finish();
 }
 
+std::optional<UsageError> Parser::conflict() const {
+    const Options& o = m_options;
+    const auto error = [](std::string message) { return std::optional(UsageError{message}); };
+    if (m_pdfGiven && m_imposeGiven)
+        return error("параметры --pdf и --impose вместе не указываются");
+    const bool files = m_pdfGiven || m_imposeGiven;
+    const std::string_view mode = m_pdfGiven ? "--pdf" : "--impose";
+    if (files) {
+        if (o.json) return error("параметр --json не сочетается с " + std::string(mode));
+    } else {
+        if (o.outDir)
+            return error("параметр --out-dir действует только вместе с --pdf или --impose");
+        if (o.force) return error("параметр --force действует только вместе с --pdf или --impose");
+    }
+    if (!m_imposeGiven) {
+        for (const auto& [given, name] : {std::pair{o.pad, "--pad"},
+                                          {o.paper.has_value(), "--paper"},
+                                          {o.turnBacks, "--turn-backs"},
+                                          {o.duplex, "--duplex"},
+                                          {o.printer.has_value(), "--print"}}) {
+            if (given) {
+                return error("параметр " + std::string(name) +
+                             " действует только вместе с --impose");
+            }
+        }
+    }
+    if (m_pdfGiven && o.side) return error("параметр --side не сочетается с --pdf");
+    if (o.printer) {
+        if (o.outDir) return error("параметр --out-dir не сочетается с --print");
+        if (o.force) return error("параметр --force не сочетается с --print");
+        if (o.duplex && o.side) return error("параметры --duplex и --side вместе не указываются");
+        if (o.twoSided && !o.duplex && !o.side) {
+            return error("укажите, какие стороны листов печатать: --side front или --side back");
+        }
+    } else if (m_imposeGiven && o.side) {
+        return error("параметр --side вместе с --impose действует только при --print");
+    }
+    if (o.json && o.side) return error("параметры --json и --side вместе не указываются");
+    if (o.side == Side::Back && !o.twoSided) {
+        return error(
+            "у односторонней печати нет оборотной стороны: --side back только вместе с -2");
+    }
+    if (o.signature > 0 && (!o.twoSided || o.perSheet == 2)) {
+        return error(
+            "тетради (--signature) бывают только при двусторонней печати (-2) "
+            "с 4 или 8 страницами на листе");
+    }
+    if (!o.twoSided) {
+        for (const auto& [given, name] :
+             {std::pair{o.pad, "--pad"}, {o.turnBacks, "--turn-backs"}, {o.duplex, "--duplex"}}) {
+            if (given) {
+                return error("параметр " + std::string(name) +
+                             " действует только при двусторонней печати (-2)");
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 ParseResult Parser::finish() {
     Options& o = m_options;
     if (m_pdfGiven) o.action = Action::Pdf;
+    if (m_imposeGiven) o.action = Action::Impose;
+    const bool files = m_pdfGiven || m_imposeGiven;
+    const std::string mode = m_imposeGiven ? "--impose" : "--pdf";
 
     // The pages in the order they were given, so that a message names the argument that is
     // wrong rather than one that is merely too many.
@@ -211,10 +340,11 @@ ParseResult Parser::finish() {
     if (m_positional.size() > 2) {
         return UsageError{"лишний аргумент " + quotedText(m_positional[2])};
     }
-    if (m_positional.size() == 1 && m_pdfGiven) {
-        return UsageError{"после --pdf укажите обе страницы, первую и последнюю, или ни одной"};
+    if (m_positional.size() == 1 && files) {
+        return UsageError{"после " + mode +
+                          " укажите обе страницы, первую и последнюю, или ни одной"};
     }
-    if (m_positional.empty() && !m_pdfGiven) {
+    if (m_positional.empty() && !files) {
         return UsageError{"не указаны первая и последняя страницы"};
     }
     if (m_positional.size() == 1) return UsageError{"не указана последняя страница"};
@@ -222,19 +352,7 @@ ParseResult Parser::finish() {
         return UsageError{"первая страница (" + std::to_string(*o.first) + ") больше последней (" +
                           std::to_string(*o.last) + ")"};
     }
-
-    if (m_pdfGiven) {
-        if (o.side) return UsageError{"параметр --side не сочетается с --pdf"};
-        if (o.json) return UsageError{"параметр --json не сочетается с --pdf"};
-    } else {
-        if (o.outDir) return UsageError{"параметр --out-dir действует только вместе с --pdf"};
-        if (o.force) return UsageError{"параметр --force действует только вместе с --pdf"};
-    }
-    if (o.json && o.side) return UsageError{"параметры --json и --side вместе не указываются"};
-    if (o.side == Side::Back && !o.twoSided) {
-        return UsageError{
-            "у односторонней печати нет оборотной стороны: --side back только вместе с -2"};
-    }
+    if (auto error = conflict()) return *error;
     return o;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "layout.h"
+#include "paper_size.h"
 
 namespace listoran::cli {
 
@@ -27,6 +28,7 @@ inline constexpr std::int32_t kMaxPage = 100000;
 enum class Action {
     Layout,  // print the page ranges
     Pdf,     // write the pages of a PDF side by side into new PDFs
+    Impose,  // write (or print) the sheets themselves, the pages placed on them
     Help,
     Version,
 };
@@ -35,14 +37,21 @@ struct Options {
     Action action = Action::Layout;
     std::int32_t perSheet = 2;  // 2, 4 or 8
     bool twoSided = false;
-    std::optional<Side> side;  // print only this side's range
+    std::optional<Side> side;  // print only this side's range, or (--print) its sheets
     bool json = false;
     // Both set, or (only for --pdf) both unset: then the whole document.
     std::optional<std::int32_t> first;
     std::optional<std::int32_t> last;
-    std::string pdf;  // the input PDF
+    std::string pdf;  // the input PDF of --pdf or --impose
     std::optional<std::string> outDir;
-    bool force = false;  // replace existing output files
+    bool force = false;          // replace existing output files
+    std::int32_t signature = 0;  // sheets per booklet; 0: one booklet
+    // Only for --impose:
+    bool pad = false;                    // blank pages up to a whole sheet
+    std::optional<PaperSize> paper;      // unset: the locale's paper
+    bool turnBacks = false;              // backs rotated by 180°
+    bool duplex = false;                 // one document, front and back of each sheet in turn
+    std::optional<std::string> printer;  // print the sheets there instead of writing files
 
     bool operator==(const Options&) const = default;
 };

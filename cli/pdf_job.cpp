@@ -32,8 +32,10 @@ std::string pagesWord(std::int32_t n) {
 
 [[noreturn]] void badInput(const std::string& message) { throw JobError(kExitBadInput, message); }
 
-fs::path outputFolder(const Options& options, const fs::path& input) {
-    if (!options.outDir) return input.parent_path();
+}  // namespace
+
+fs::path outputFolder(const Options& options) {
+    if (!options.outDir) return fs::path(options.pdf).parent_path();
     const fs::path folder = *options.outDir;
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
@@ -47,6 +49,8 @@ fs::path outputFolder(const Options& options, const fs::path& input) {
     return folder;
 }
 
+namespace {
+
 void checkTarget(const fs::path& target, bool force) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(target, ec);
@@ -59,10 +63,8 @@ void checkTarget(const fs::path& target, bool force) {
 
 }  // namespace
 
-PdfJobResult runPdfJob(const Options& options) {
+Job documentJob(const Options& options, PdfSource& source) {
     const fs::path input = options.pdf;
-    PdfSource source(options.pdf);
-
     const std::int32_t count = source.pageCount();
     if (count == 0) badInput("в документе " + quotedPath(input) + " нет страниц");
     if (!options.first && count > kMaxPage) {
@@ -75,30 +77,25 @@ PdfJobResult runPdfJob(const Options& options) {
         badInput("страницы " + std::to_string(last) + " нет в документе " + quotedPath(input) +
                  ": в нём " + pagesWord(count));
     }
+    Job job{first, last, options.perSheet, options.twoSided};
+    job.padToSheet = options.pad;
+    job.sheetsPerSignature = options.signature;
+    return job;
+}
 
-    const Layout layout = layoutWithEveryPage({first, last, options.perSheet, options.twoSided});
+std::string emptySideNote(Side side, const fs::path& target) {
+    return std::string(side == Side::Front ? "лицевые" : "оборотные") +
+           " стороны листов пусты: файл " + quotedPath(target) + " не записан";
+}
 
-    const fs::path folder = outputFolder(options, input);
-    const std::string name = input.stem().string();
-    std::vector<std::pair<fs::path, Side>> sides{{folder / (name + "-front.pdf"), Side::Front}};
-    if (options.twoSided) sides.emplace_back(folder / (name + "-back.pdf"), Side::Back);
-    // A side without pages gets no document: there would be nothing to print from it.
-    PdfJobResult result;
-    std::erase_if(sides, [&](const auto& side) {
-        if (layout.lineCount(side.second) > 0) return false;
-        result.notes.push_back(std::string(side.second == Side::Front ? "лицевые" : "оборотные") +
-                               " стороны листов пусты: файл " + quotedPath(side.first) +
-                               " не записан");
-        return true;
-    });
-    for (const auto& side : sides) checkTarget(side.first, options.force);
-
+void writeDocuments(const std::vector<OutputDocument>& documents, bool force,
+                    PdfJobResult& result) {
+    for (const OutputDocument& document : documents) checkTarget(document.target, force);
     std::vector<std::unique_ptr<PendingFile>> files;
-    for (const auto& [target, side] : sides) {
-        files.push_back(std::make_unique<PendingFile>(target, options.force));
-        PendingFile& file = *files.back();
-        source.writePages(listedPages(layout, side), file.stream(), target.string());
-        file.finishWriting();
+    for (const OutputDocument& document : documents) {
+        files.push_back(std::make_unique<PendingFile>(document.target, force));
+        document.write(*files.back());
+        files.back()->finishWriting();
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
         try {
@@ -110,6 +107,31 @@ PdfJobResult runPdfJob(const Options& options) {
         }
         result.written.push_back(files[k]->target().string());
     }
+}
+
+PdfJobResult runPdfJob(const Options& options) {
+    const fs::path input = options.pdf;
+    PdfSource source(options.pdf);
+    const Layout layout = layoutWithEveryPage(documentJob(options, source));
+
+    const fs::path folder = outputFolder(options);
+    const std::string name = input.stem().string();
+    std::vector<std::pair<fs::path, Side>> sides{{folder / (name + "-front.pdf"), Side::Front}};
+    if (options.twoSided) sides.emplace_back(folder / (name + "-back.pdf"), Side::Back);
+    // A side without pages gets no document: there would be nothing to print from it.
+    PdfJobResult result;
+    std::vector<OutputDocument> documents;
+    for (const auto& [target, side] : sides) {
+        if (layout.lineCount(side) == 0) {
+            result.notes.push_back(emptySideNote(side, target));
+            continue;
+        }
+        documents.push_back({target, [&, target, side](PendingFile& file) {
+                                 source.writePages(listedPages(layout, side), file.stream(),
+                                                   target.string());
+                             }});
+    }
+    writeDocuments(documents, options.force, result);
     return result;
 }
 

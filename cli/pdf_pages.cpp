@@ -59,6 +59,8 @@ std::int32_t PdfSource::pageCount() const {
     return static_cast<std::int32_t>(m_impl->pages.size());
 }
 
+QPDF& PdfSource::document() { return m_impl->pdf; }
+
 void PdfSource::writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                            const std::string& outName) {
     try {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QPDF;
+
 namespace listoran::cli {
 
 class PdfSource {
@@ -21,6 +23,8 @@ public:
     PdfSource& operator=(const PdfSource&) = delete;
 
     std::int32_t pageCount() const;
+    // The document as qpdf holds it, for the imposer, which places its pages.
+    QPDF& document();
 
     // Writes a new document of the given pages (numbers from 1, in this order) to out, which
     // is named outName in messages. Raises JobError: kExitWriteFailed when out cannot be

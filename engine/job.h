@@ -14,6 +14,13 @@ struct Job {
     std::int32_t lastPage = 1;
     std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
     bool twoSided = false;
+    // Two-sided only. Blank cells after the last page up to the next whole sheet, so that a
+    // page count that is no multiple of the pages per sheet still prints every page and folds
+    // in order.
+    bool padToSheet = false;
+    // Two-sided only: the job split into booklets of this many sheets each, folded apart and
+    // stacked; 0 for one booklet of the whole job.
+    std::int32_t sheetsPerSignature = 0;
 
     bool operator==(const Job&) const = default;
 };

@@ -76,19 +76,45 @@ void layOutOneSided(const Job& job, Layout& layout) {
     if (truncMod(pageCount(job), np) != 0) layout.endSide();
 }
 
-void layOutTwoSided(const Job& job, Layout& layout) {
-    BookletOrder order(job);
-    const std::int32_t np = pagesPerSide(job);
-    const std::int32_t count = pageCount(job);
+// One booklet: the pages first..last in the booklet order, padded to a whole sheet when the
+// job asks for it.
+void layOutBooklet(const Job& job, std::int32_t first, std::int32_t last, Layout& layout) {
+    Job booklet = job;
+    booklet.firstPage = first;
+    booklet.lastPage = last;
+    std::int32_t count = pageCount(booklet);
     if (count < 1) return;
+    const std::int32_t shortOfSheet = count % job.pagesPerSheet;
+    if (job.padToSheet && shortOfSheet != 0) {
+        count = checkedAdd(count, job.pagesPerSheet - shortOfSheet);
+        booklet.lastPage = checkedAdd(first, count - 1);
+    }
+    BookletOrder order(booklet);
+    const std::int32_t np = pagesPerSide(job);
     const std::int32_t sides = count / np;  // complete sides
     for (std::int32_t side = 0; side < sides; ++side) {
-        for (std::int32_t k = 0; k < np; ++k) layout.add(order.next());
+        for (std::int32_t k = 0; k < np; ++k) {
+            const std::int32_t page = order.next();
+            layout.add(page <= last ? Cell(page) : Cell());
+        }
         layout.endSide();
     }
     // The pages of an incomplete last side are left out, but their positions are still
     // worked out, and so still checked for overflow.
     for (std::int32_t k = count % np; k > 0; --k) order.next();
+}
+
+void layOutTwoSided(const Job& job, Layout& layout) {
+    const std::int32_t count = pageCount(job);
+    if (count < 1) return;
+    const std::int64_t perBooklet = job.sheetsPerSignature > 0
+                                        ? std::int64_t{job.sheetsPerSignature} * job.pagesPerSheet
+                                        : count;
+    for (std::int64_t start = 0; start < count; start += perBooklet) {
+        const std::int64_t length = std::min<std::int64_t>(perBooklet, count - start);
+        const auto first = static_cast<std::int32_t>(job.firstPage + start);
+        layOutBooklet(job, first, static_cast<std::int32_t>(first + length - 1), layout);
+    }
 }
 
 }  // namespace

@@ -141,6 +141,13 @@ private:
 // pages come in blocks of pagesPerSide() / 2 that are taken alternately from the end and from
 // the start of the document, so that the folded stack reads in order.
 //
+// Two-sided, sheetsPerSignature > 0 splits the pages into booklets of that many sheets, their
+// ranges following each other (the last may be shorter), each laid out as a job of its own
+// range; their sheets follow each other, so the front list holds the booklets' fronts in
+// order and the back list their backs, last booklet first. padToSheet adds blank cells after
+// the last page up to a whole sheet, where they fall in the booklet order of the longer range;
+// the document's own pages after the last never take them. One-sided, both are ignored.
+//
 // Every pair of pages is accepted. One-sided, a last sheet takes the pages that are left,
 // and a page count that is zero or below but no multiple of the pages per side gives one
 // sheet with an empty front. Two-sided, the pages of an incomplete last side are left out

@@ -23,6 +23,9 @@ std::string describe(const Options& o) {
         case Action::Pdf:
             s << "pdf " << o.pdf;
             break;
+        case Action::Impose:
+            s << "impose " << o.pdf;
+            break;
     }
     if (o.first) s << ' ' << *o.first << ".." << o.last.value_or(-1);
     s << " n=" << o.perSheet << (o.twoSided ? " two-sided" : " one-sided");
@@ -30,6 +33,12 @@ std::string describe(const Options& o) {
     if (o.json) s << " json";
     if (o.outDir) s << " out=" << *o.outDir;
     if (o.force) s << " force";
+    if (o.signature > 0) s << " signature=" << o.signature;
+    if (o.pad) s << " pad";
+    if (o.paper) s << " paper=" << o.paper->width << "x" << o.paper->height;
+    if (o.turnBacks) s << " turn-backs";
+    if (o.duplex) s << " duplex";
+    if (o.printer) s << " print=" << *o.printer;
     return s.str();
 }
 
@@ -75,6 +84,20 @@ TEST(ParseOptions, AcceptsEveryFormOfAValidCommandLine) {
         {"pdf: every option",
          {"--pdf=doc.pdf", "--out-dir", "out", "--force", "-n", "4", "-2", "3", "10"},
          "pdf doc.pdf 3..10 n=4 two-sided out=out force"},
+        {"signatures in the lists",
+         {"-2", "-n8", "--signature", "3", "1", "48"},
+         "layout 1..48 n=8 two-sided signature=3"},
+        {"impose: every option",
+         {"--impose", "doc.pdf", "-2", "-n", "4", "--paper", "595x842pt", "--pad",
+          "--signature=1000", "--turn-backs", "--duplex", "--out-dir", "out", "--force", "1", "9"},
+         "impose doc.pdf 1..9 n=4 two-sided out=out force signature=1000 pad paper=595x842 "
+         "turn-backs duplex"},
+        {"impose: printing one side",
+         {"--impose", "doc.pdf", "-2", "--print", "office", "--side", "back"},
+         "impose doc.pdf n=2 two-sided side=back print=office"},
+        {"impose: printing one-sided needs no side",
+         {"--impose", "doc.pdf", "--print", "office"},
+         "impose doc.pdf n=2 one-sided print=office"},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,10 +177,10 @@ TEST(ParseOptions, RefusesBadInputWithAOneLineMessageNamingTheProblem) {
          "параметры --json и --side вместе не указываются"},
         {"--out-dir without --pdf",
          {"--out-dir", "out", "1", "2"},
-         "параметр --out-dir действует только вместе с --pdf"},
+         "параметр --out-dir действует только вместе с --pdf или --impose"},
         {"--force without --pdf",
          {"--force", "1", "2"},
-         "параметр --force действует только вместе с --pdf"},
+         "параметр --force действует только вместе с --pdf или --impose"},
         {"--pdf with one page",
          {"--pdf", "doc.pdf", "3"},
          "после --pdf укажите обе страницы, первую и последнюю, или ни одной"},
@@ -169,6 +192,55 @@ TEST(ParseOptions, RefusesBadInputWithAOneLineMessageNamingTheProblem) {
          "параметр --json не сочетается с --pdf"},
         {"--pdf without a name", {"--pdf=", "1", "2"}, "у параметра --pdf пустое имя файла"},
         {"--pdf with bad pages", {"--pdf", "doc.pdf", "1", "x"}, lastPage},
+        {"--pdf and --impose",
+         {"--pdf", "a.pdf", "--impose", "b.pdf"},
+         "параметры --pdf и --impose вместе не указываются"},
+        {"--impose with one page", {"--impose", "doc.pdf", "3"}, "после --impose укажите обе"},
+        {"--impose with JSON",
+         {"--impose", "doc.pdf", "--json"},
+         "параметр --json не сочетается с --impose"},
+        {"--impose with a side but no printer",
+         {"--impose", "doc.pdf", "-2", "-s", "front"},
+         "параметр --side вместе с --impose действует только при --print"},
+        {"an unknown paper",
+         {"--impose", "doc.pdf", "--paper", "b5"},
+         "неизвестный размер бумаги «b5»"},
+        {"signature 0",
+         {"-2", "-n4", "--signature", "0", "1", "8"},
+         "в тетради может быть от 1 до 1000 листов, а не «0»"},
+        {"signature 1001",
+         {"-2", "-n4", "--signature", "1001", "1", "8"},
+         "в тетради может быть от 1 до 1000 листов, а не «1001»"},
+        {"signature one-sided",
+         {"-n4", "--signature", "2", "1", "8"},
+         "тетради (--signature) бывают только при двусторонней печати (-2) с 4 или 8"},
+        {"signature at 2 per sheet",
+         {"-2", "--signature", "2", "1", "8"},
+         "тетради (--signature) бывают только при двусторонней печати (-2) с 4 или 8"},
+        {"--pad without --impose",
+         {"-2", "--pad", "1", "9"},
+         "параметр --pad действует только вместе с --impose"},
+        {"--paper without --impose",
+         {"--paper", "a4", "1", "9"},
+         "параметр --paper действует только вместе с --impose"},
+        {"--print without --impose",
+         {"--print", "office", "1", "9"},
+         "параметр --print действует только вместе с --impose"},
+        {"--pad one-sided",
+         {"--impose", "doc.pdf", "--pad"},
+         "параметр --pad действует только при двусторонней печати (-2)"},
+        {"--turn-backs one-sided",
+         {"--impose", "doc.pdf", "--turn-backs"},
+         "параметр --turn-backs действует только при двусторонней печати (-2)"},
+        {"--duplex one-sided",
+         {"--impose", "doc.pdf", "--duplex"},
+         "параметр --duplex действует только при двусторонней печати (-2)"},
+        {"printing two-sided without a side",
+         {"--impose", "doc.pdf", "-2", "--print", "p"},
+         "укажите, какие стороны листов печатать"},
+        {"printing to a folder",
+         {"--impose", "doc.pdf", "--print", "p", "--out-dir", "o"},
+         "параметр --out-dir не сочетается с --print"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "7,8,9,10, / 3,4,13,14,"},
         LayoutCase{"twoSided_3_10_by4", true, 3, 10, 4, "10,3, / 8,5,", "6,7, / 4,9,"},
         LayoutCase{"twoSided_7_14_by8", true, 7, 14, 8, "13,14,7,8,", "9,10,11,12,"},
-        LayoutCase{"twoSided_1_24_by8", true, 1, 24, 8,
-                   "23,24,1,2, / 19,20,5,6, / 15,16,9,10,",
+        LayoutCase{"twoSided_1_24_by8", true, 1, 24, 8, "23,24,1,2, / 19,20,5,6, / 15,16,9,10,",
                    "11,12,13,14, / 7,8,17,18, / 3,4,21,22,"},
         LayoutCase{"twoSided_1_5_by2", true, 1, 5, 2, "1, / 3, / 5,", "4, / 2,"},
         LayoutCase{"twoSided_1_6_by4", true, 1, 6, 4, "6,1, / 4,3,", "2,5,"},
@@ -152,6 +151,67 @@ TEST(Layout, WholeSheetsFollowTheBookletOrder) {
     }
 }
 
+// A list as text: lines joined by " / ", cells by spaces, a blank cell as "_".
+std::string listText(const Layout& layout, Side side) {
+    std::string out;
+    for (int i = 0; i < layout.lineCount(side); ++i) {
+        if (i > 0) out += " / ";
+        bool firstCell = true;
+        for (const Cell& cell : layout.line(side, i)) {
+            if (!firstCell) out += ' ';
+            firstCell = false;
+            out += cell ? std::to_string(*cell) : "_";
+        }
+    }
+    return out;
+}
+
+// Padding fills the booklet order of the longer range with blanks, never with pages after the
+// last; signatures lay out each booklet as a job of its own and stack their sheets.
+TEST(Layout, PaddingAndSignatures) {
+    struct Case {
+        const char* name;
+        Job job;
+        const char* front;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"6 at 4, padded to 8", {1, 6, 4, true, true, 0}, "_ 1 / 6 3", "4 5 / 2 _"},
+        {"6 at 4 from page 3", {3, 8, 4, true, true, 0}, "_ 3 / 8 5", "6 7 / 4 _"},
+        {"9 at 4, padded to 12", {1, 9, 4, true, true, 0}, "_ 1 / _ 3 / 8 5", "6 7 / 4 9 / 2 _"},
+        {"9 at 8, padded to 16",
+         {1, 9, 8, true, true, 0},
+         "_ _ 1 2 / _ _ 5 6",
+         "7 8 9 _ / 3 4 _ _"},
+        {"5 at 2, padded to 6", {1, 5, 2, true, true, 0}, "1 / 3 / 5", "_ / 4 / 2"},
+        {"whole sheets need no padding", {1, 8, 4, true, true, 0}, "8 1 / 6 3", "4 5 / 2 7"},
+        {"3 signatures of 2 sheets",
+         {1, 24, 4, true, false, 2},
+         "8 1 / 6 3 / 16 9 / 14 11 / 24 17 / 22 19",
+         "20 21 / 18 23 / 12 13 / 10 15 / 4 5 / 2 7"},
+        {"short last signature",
+         {1, 20, 4, true, false, 2},
+         "8 1 / 6 3 / 16 9 / 14 11 / 20 17",
+         "18 19 / 12 13 / 10 15 / 4 5 / 2 7"},
+        {"short last signature, padded",
+         {1, 18, 4, true, true, 2},
+         "8 1 / 6 3 / 16 9 / 14 11 / _ 17",
+         "18 _ / 12 13 / 10 15 / 4 5 / 2 7"},
+        {"signatures at 8 per sheet",
+         {1, 16, 8, true, false, 1},
+         "7 8 1 2 / 15 16 9 10",
+         "11 12 13 14 / 3 4 5 6"},
+        {"one signature longer than the job", {1, 8, 4, true, false, 5}, "8 1 / 6 3", "4 5 / 2 7"},
+        {"one-sided ignores both", {1, 5, 4, false, true, 1}, "1 2 3 4 / 5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Layout layout = layoutOf(c.job);
+        EXPECT_EQ(listText(layout, Side::Front), c.front);
+        EXPECT_EQ(listText(layout, Side::Back), c.back);
+    }
+}
+
 TEST(Layout, IndexOutsideAListRaisesTheListIndexError) {
     const Layout layout = layoutOf({1, 6, 4, true});  // two front lines, one back line
     EXPECT_NO_THROW(layout.line(Side::Front, 1));
@@ -177,7 +237,8 @@ TEST(BuildLayout, NumbersNearTheTopOfTheRangeDoNotOverflow) {
     EXPECT_EQ(test::lines(front), (std::vector<std::string>{"2147483647,2147483644,"}));
     EXPECT_EQ(test::lines(back), (std::vector<std::string>{"2147483645,2147483646,"}));
     BuildLayout(top - 2, top, 2, false, front, back);
-    EXPECT_EQ(test::lines(front), (std::vector<std::string>{"2147483645,2147483646,", "2147483647"}));
+    EXPECT_EQ(test::lines(front),
+              (std::vector<std::string>{"2147483645,2147483646,", "2147483647"}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ std::map<std::int32_t, int> countPages(const Layout& layout) {
     std::map<std::int32_t, int> seen;
     for (Side side : {Side::Front, Side::Back}) {
         for (int i = 0; i < layout.lineCount(side); ++i) {
-            for (const Cell& cell : layout.line(side, i)) ++seen[cell.value()];
+            for (const Cell& cell : layout.line(side, i)) {
+                if (cell) ++seen[*cell];
+            }
         }
     }
     return seen;
@@ -41,8 +43,8 @@ TEST(PageCoverage, AgreesWithTheLayoutForEveryJob) {
                     for (const auto& [page, times] : seen) listed += times;
                     const int count = n2 - n1 + 1;
                     const bool incompleteSide = twoSided && count >= 1 && count % (dn / 2) != 0;
-                    SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided "
-                                                    << n1 << ".." << n2 << " by " << dn);
+                    SCOPED_TRACE(testing::Message() << (twoSided ? "two" : "one") << "-sided " << n1
+                                                    << ".." << n2 << " by " << dn);
                     EXPECT_EQ(pagesLeftOut(layout), missing);
                     EXPECT_EQ(!missing.empty(), incompleteSide);
                     if (!incompleteSide) {
@@ -53,6 +55,27 @@ TEST(PageCoverage, AgreesWithTheLayoutForEveryJob) {
                         EXPECT_THROW(checkNoPagesLost(layout), LostPagesError);
                     }
                 }
+            }
+        }
+    }
+}
+
+// Padding lists every page once, signatures or not; without it only the page counts that
+// leave an incomplete side are refused, whatever the signatures.
+TEST(PageCoverage, PaddingListsEveryPageAndSignaturesKeepTheRefusal) {
+    for (int dn : {2, 4, 8}) {
+        for (int k : {0, 1, 3}) {
+            for (int n2 = 1; n2 <= 40; ++n2) {
+                SCOPED_TRACE(testing::Message() << "1.." << n2 << " by " << dn << ", " << k
+                                                << " sheets per signature");
+                const Layout padded = layoutOf({1, n2, dn, true, true, k});
+                const std::map<std::int32_t, int> seen = countPages(padded);
+                for (int p = 1; p <= n2; ++p) EXPECT_EQ(seen.count(p), 1u) << "page " << p;
+                EXPECT_EQ(static_cast<int>(seen.size()), n2) << "no page after the last";
+                EXPECT_NO_THROW(checkNoPagesLost(padded));
+
+                const Layout plain = layoutOf({1, n2, dn, true, false, k});
+                EXPECT_EQ(pagesLeftOut(plain).empty(), n2 % (dn / 2) == 0);
             }
         }
     }

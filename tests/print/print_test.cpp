@@ -16,11 +16,15 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <regex>
 #include <utility>
 
 #include "cups_print.h"
 #include "pdf_fixture.h"
 #include "print_queue.h"
+#include "program_runner.h"
 
 namespace listoran::cli {
 
@@ -215,6 +219,33 @@ TEST_F(PrintThroughCups, RefusalsNameThePrinterAndCreateNoJob) {
     }
     EXPECT_EQ(allJobStates().size(), jobsBefore);
     EXPECT_THAT(activeJobs(), testing::IsEmpty());
+}
+
+// listoran-layout --impose --print: the sheets of one list go out as one job and no file is
+// written; a printer that refuses ends the program with its own status.
+TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 8);
+    const std::string input = document.file.string();
+    const RunResult r =
+        runProgram({"--impose", input, "-2", "-n4", "--print", "test", "--side", "back"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено на принтер «test»")))
+        << r.err;
+    const int id = std::stoi(m[1]);
+    const auto arrived = waitForArrival(id);
+    ASSERT_TRUE(arrived) << "the job did not come out of the queue";
+    QPDF sheets;
+    sheets.processFile(arrived->c_str());
+    EXPECT_EQ(QPDFPageDocumentHelper(sheets).getAllPages().size(), 2u) << "the two backs";
+    EXPECT_EQ(jobArguments(id).at("title"), "doc-sheets-back");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_scratch.path()), fs::directory_iterator()), 1);
+
+    const RunResult refused =
+        runProgram({"--impose", input, "-2", "-n4", "--print", "stopped", "--side", "front"});
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_THAT(refused.err, testing::StartsWith("listoran-layout: принтер «stopped» остановлен"));
 }
 
 TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// listoran-layout --impose: the sheets read back with pdftotext, cell by cell, so that the
+// pages placed on paper are checked, not the numbers they were made from.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "numbered_pdf.h"
+#include "program_runner.h"
+
+namespace listoran::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StartsWith;
+
+// Each side of a sheet as its cells in reading order, joined by spaces: the number of the page
+// standing there, "_" for an empty cell. The grid follows from the pages on one side.
+std::vector<std::string> sheetCells(const fs::path& pdf, int perSide) {
+    const int columns = perSide == 1 ? 1 : perSide == 8 ? 4 : 2;
+    const int rows = perSide <= 2 ? 1 : 2;
+    std::vector<std::string> sides;
+    for (const TextPage& page : readTextPages(pdf)) {
+        std::vector<std::string> cells(static_cast<std::size_t>(columns * rows), "_");
+        for (const PlacedWord& w : page.words) {
+            const int column = static_cast<int>((w.xMin + w.xMax) / 2 / (page.width / columns));
+            const int row = static_cast<int>((w.yMin + w.yMax) / 2 / (page.height / rows));
+            cells.at(static_cast<std::size_t>(row * columns + column)) = w.text;
+        }
+        std::string side;
+        for (const std::string& cell : cells) side += (side.empty() ? "" : " ") + cell;
+        sides.push_back(side);
+    }
+    return sides;
+}
+
+class Impose : public testing::Test {
+protected:
+    // A document of the given number of A4 pages, each showing its number.
+    void makeDocument(int pages) {
+        makeNumberedPdf(m_folder.path() / "doc.pdf",
+                        std::vector<PageShape>(static_cast<std::size_t>(pages), {595, 842, 0}));
+    }
+    RunResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--impose", "doc.pdf"});
+        RunSettings settings;
+        settings.workingDir = m_folder.path();
+        settings.timeLimit = 60;
+        return runProgram(args, settings);
+    }
+    fs::path file(const std::string& name) const { return m_folder.path() / name; }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_folder.path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolder m_folder;
+};
+
+TEST_F(Impose, RefusesEachBadOptionWithStatus2AndWritesNothing) {
+    makeDocument(8);
+    const struct {
+        std::vector<std::string> args;
+        const char* errStart;
+    } cases[] = {
+        {{"--paper", "b5", "-2"}, "listoran-layout: неизвестный размер бумаги «b5»"},
+        {{"-2", "-n4", "--signature", "0"},
+         "listoran-layout: в тетради может быть от 1 до 1000 листов, а не «0»"},
+        {{"-n4", "--signature", "1"}, "listoran-layout: тетради (--signature) бывают только"},
+        {{"-2", "-n2", "--signature", "1"}, "listoran-layout: тетради (--signature) бывают только"},
+        {{"--pad"}, "listoran-layout: параметр --pad действует только при двусторонней печати"},
+        {{"--turn-backs"},
+         "listoran-layout: параметр --turn-backs действует только при двусторонней печати"},
+        {{"--duplex"},
+         "listoran-layout: параметр --duplex действует только при двусторонней печати"},
+        {{"-2", "--side", "back"}, "listoran-layout: параметр --side вместе с --impose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, StartsWith(c.errStart));
+        EXPECT_EQ(r.out, "");
+    }
+    const RunResult padElsewhere = runProgram({"-2", "-n4", "--pad", "1", "9"});
+    EXPECT_EQ(padElsewhere.status, 2);
+    EXPECT_THAT(padElsewhere.err,
+                StartsWith("listoran-layout: параметр --pad действует только вместе с --impose"));
+    EXPECT_EQ(files(), std::vector<std::string>{"doc.pdf"});
+}
+
+TEST_F(Impose, WritesFrontAndBackSheetsOnTheChosenPaper) {
+    makeDocument(8);
+    const RunResult r = run({"-2", "-n4", "--paper", "a5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "doc-sheets-front.pdf\ndoc-sheets-back.pdf\n");
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
+              (std::vector<std::string>{"8 1", "6 3"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2), (std::vector<std::string>{"4 5", "2 7"}));
+    // Two pages side by side: a landscape A5 sheet.
+    const TextPage sheet = readTextPages(file("doc-sheets-front.pdf")).at(0);
+    EXPECT_NEAR(sheet.width, 595.3, 1);
+    EXPECT_NEAR(sheet.height, 419.5, 1);
+
+    const RunResult again = run({"-2", "-n4"});
+    EXPECT_EQ(again.status, 2) << "existing sheets are kept without --force";
+    EXPECT_EQ(run({"-2", "-n4", "--force"}).status, 0);
+}
+
+TEST_F(Impose, DuplexKeepsFrontAndBackTogetherWithAnEmptyBackForTheLastSheet) {
+    makeDocument(6);  // at 4 per sheet, the last sheet has no back
+    const RunResult r = run({"-2", "-n4", "--duplex"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "doc-sheets-duplex.pdf\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"doc-sheets-duplex.pdf", "doc.pdf"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-duplex.pdf"), 2),
+              (std::vector<std::string>{"6 1", "2 5", "4 3", "_ _"}));
+}
+
+TEST_F(Impose, ASideWithoutSheetsGetsNoFile) {
+    makeDocument(1);
+    const RunResult r = run({"-2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, StartsWith("listoran-layout: оборотные стороны листов пусты"));
+    EXPECT_EQ(files(), (std::vector<std::string>{"doc-sheets-front.pdf", "doc.pdf"}));
+}
+
+// Three booklets of two sheets: the text lists and the sheets agree.
+TEST_F(Impose, SignaturesInTheListsAndOnTheSheets) {
+    const RunResult text = runProgram({"-2", "-n4", "--signature", "2", "1", "24"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "front: 8,1,6,3,16,9,14,11,24,17,22,19\n"
+              "back: 20,21,18,23,12,13,10,15,4,5,2,7\n");
+
+    makeDocument(24);
+    const RunResult r = run({"-2", "-n4", "--signature", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
+              (std::vector<std::string>{"8 1", "6 3", "16 9", "14 11", "24 17", "22 19"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2),
+              (std::vector<std::string>{"20 21", "18 23", "12 13", "10 15", "4 5", "2 7"}));
+}
+
+// 9 pages at 4 per sheet lose one without padding; padded, the blanks stay empty even though
+// the document goes on after the last page.
+TEST_F(Impose, PaddingFillsARefusedCountWithBlankCells) {
+    makeDocument(12);
+    const RunResult refused = run({"-2", "-n4", "1", "9"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(files(), std::vector<std::string>{"doc.pdf"});
+
+    const RunResult r = run({"-2", "-n4", "--pad", "1", "9"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
+              (std::vector<std::string>{"_ 1", "_ 3", "8 5"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2),
+              (std::vector<std::string>{"6 7", "4 9", "2 _"}));
+}
+
+// Turned, a side reads backwards: its first page stands in the last cell.
+TEST_F(Impose, TurnBacksTurnsOnlyTheBacks) {
+    makeDocument(8);
+    const RunResult r = run({"-2", "-n8", "--turn-backs"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 4), (std::vector<std::string>{"7 8 1 2"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 4), (std::vector<std::string>{"6 5 4 3"}));
+}
+
+}  // namespace
+}  // namespace listoran::cli::test
