@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "listoran_application.h"
-#include "pliskor1.h"
+#include "main_window.h"
 
 namespace {
 

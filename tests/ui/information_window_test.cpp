@@ -30,7 +30,8 @@
 #include <optional>
 
 #include "error_report.h"
-#include "pliskor2.h"
+#include "help_text.h"
+#include "information_window.h"
 
 namespace {
 

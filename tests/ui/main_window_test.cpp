@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "error_report.h"
-#include "pliskor1.h"
+#include "main_window.h"
 #include "scheme_picture.h"
 #include "spin_edit.h"
-#include "ui_pliskor1.h"
+#include "main_window_controls.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -53,7 +53,8 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    const Ui::TForm1& c() const { return form->controls(); }
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
 
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
@@ -63,6 +64,7 @@ private slots:
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
         form = std::make_unique<TForm1>();
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
