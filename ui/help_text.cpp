@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "errors.h"
 
@@ -46,6 +47,13 @@ public:
     MemoCapacityError() : Error("Text exceeds memo capacity") {}
 };
 
+// A Qt built without ICU has no converter for the older code pages.
+class NoConverterError : public listoran::Error {
+public:
+    explicit NoConverterError(const char* encoding)
+        : Error(std::string("No converter for the encoding ") + encoding) {}
+};
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
@@ -58,47 +66,20 @@ private:
     int m_fd;
 };
 
-// Windows-1251 bytes 0x80-0xBF; the bytes 0xC0-0xFF are А-я in alphabet order (U+0410-U+044F).
-// 0x98 has no character in the code page and stands for the C1 control U+0098.
-constexpr char16_t kWindows1251From80[64] = {
-    u'\u0402', u'\u0403', u'\u201A', u'\u0453', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u20AC', u'\u2030', u'\u0409', u'\u2039', u'\u040A', u'\u040C', u'\u040B', u'\u040F',
-    u'\u0452', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u0098', u'\u2122', u'\u0459', u'\u203A', u'\u045A', u'\u045C', u'\u045B', u'\u045F',
-    u'\u00A0', u'\u040E', u'\u045E', u'\u0408', u'\u00A4', u'\u0490', u'\u00A6', u'\u00A7',
-    u'\u0401', u'\u00A9', u'\u0404', u'\u00AB', u'\u00AC', u'\u00AD', u'\u00AE', u'\u0407',
-    u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
-    u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
-};
-
 }  // namespace
 
 namespace helpwindow {
-
-QString fromWindows1251(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            *out++ = QChar(byte);
-        } else if (byte < 0xC0) {
-            *out++ = QChar(kWindows1251From80[byte - 0x80]);
-        } else {
-            *out++ = QChar(char16_t(0x0410 + (byte - 0xC0)));
-        }
-    }
-    return text;
-}
 
 QString decodeHelpText(QByteArrayView bytes) {
     // Stateless: a sequence cut off at the end is an error, not a character still to come.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
+    // Qt's converter for it comes from ICU; the one byte without a character, 0x98, stays the
+    // C1 control of that number.
     QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
-    if (windows1251.isValid()) return windows1251.decode(bytes);
-    return fromWindows1251(bytes);
+    if (!windows1251.isValid()) throw NoConverterError("windows-1251");
+    return windows1251.decode(bytes);
 }
 
 QString readHelpText(const QString& fileName) {

@@ -21,7 +21,4 @@ QString readHelpText(const QString& fileName);
 // The bytes decoded as UTF-8 when they are valid UTF-8 as a whole, otherwise as Windows-1251.
 QString decodeHelpText(QByteArrayView bytes);
 
-// Windows-1251 by the program's own table: used where Qt has no converter for it.
-QString fromWindows1251(QByteArrayView bytes);
-
 }  // namespace helpwindow
