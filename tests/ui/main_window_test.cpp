@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("Ctrl+click") << "ctrl" << "3,4,9,10";
         QTest::newRow("press, drag to the eighth line, release") << "drag" << "3,4,9,10";
         QTest::newRow("Space on the focused line") << "space" << "3,4,9,10";
+        QTest::newRow("double-click: two clicks") << "double" << "3,4";
         QTest::newRow("Ctrl+A") << "ctrl+a" << "3,4";
     }
     void aClickTogglesOnlyTheLineClicked() {
@@ -183,6 +184,11 @@ private slots:
                 QApplication::sendEvent(viewport, &move);
             }
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(7));
+        } else if (action == QLatin1String("double")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(4));
         } else if (action == QLatin1String("space")) {
             for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
             QCOMPARE(list->currentRow(), 4);
