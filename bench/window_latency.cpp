@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "error_report.h"
-#include "pliskor1.h"
+#include "main_window.h"
 #include "selection.h"
 #include "spin_edit.h"
-#include "ui_pliskor1.h"
+#include "main_window_controls.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ class WindowLatency : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TForm1> form;
-    const Ui::TForm1& c() const { return form->controls(); }
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
 
     void retype(SpinEdit* field, const QString& text) {
         field->lineEdit()->setFocus();
@@ -178,6 +179,7 @@ class WindowLatency : public QObject {
 private slots:
     void init() {
         form = std::make_unique<TForm1>();
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

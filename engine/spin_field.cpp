@@ -13,9 +13,15 @@ namespace {
 constexpr char32_t kEnter = 13;
 constexpr char32_t kBackspace = 8;
 
+// A byte that starts no valid UTF-8 sequence travels through the UTF-32 form of the text as
+// one of these and comes back unchanged.
+constexpr char32_t kStrayByteBase = 0xDC00;
+
 std::string toUtf8(char32_t c) {
     std::string out;
-    if (c < 0x80) {
+    if (c >= kStrayByteBase + 0x80 && c <= kStrayByteBase + 0xFF) {
+        out += static_cast<char>(c - kStrayByteBase);
+    } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
@@ -34,6 +40,39 @@ std::string toUtf8(char32_t c) {
 }
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// UTF-8 as characters, split the way utf8Length counts them: a lead byte with the
+// continuation bytes after it. A group that is no valid sequence keeps its bytes as stray ones.
+std::u32string toUtf32(const std::string& text) {
+    std::u32string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at + 1;
+        while (end < text.size() && isContinuationByte(text[end])) ++end;
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t size = end - at;
+        const std::size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
+                                     : lead >= 0xC0 ? 2 : 0;
+        char32_t c = expected == 4 ? lead & 0x07 : expected == 3 ? lead & 0x0F : lead & 0x1F;
+        if (expected == 1) c = lead;
+        for (std::size_t i = at + 1; i < end; ++i) c = (c << 6) | (text[i] & 0x3F);
+        if (size == expected && toUtf8(c) == text.substr(at, size)) {
+            out += c;
+        } else {
+            for (std::size_t i = at; i < end; ++i) {
+                out += kStrayByteBase + static_cast<unsigned char>(text[i]);
+            }
+        }
+        at = end;
+    }
+    return out;
+}
+
+std::string toUtf8(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) out += toUtf8(c);
+    return out;
+}
 
 // The first `count` characters of UTF-8 text.
 std::string utf8Prefix(const std::string& text, int count) {
@@ -110,6 +149,24 @@ int SpinField::roomForInput(int maxLength, int currentLength, int selectedLength
     return std::max(0, maxLength - (currentLength - selectedLength));
 }
 
+bool SpinField::keepEdit(std::u32string& text, std::size_t& caret, std::size_t previousLength,
+                         int maxLength) {
+    caret = std::min(caret, text.size());
+    const auto lineBreak = std::find_if(text.begin(), text.begin() + caret,
+                                        [](char32_t c) { return c == U'\n' || c == U'\r'; });
+    const auto first = static_cast<std::size_t>(lineBreak - text.begin());
+    text.erase(first, caret - first);
+    caret = first;
+
+    const auto limit = static_cast<std::size_t>(std::max(maxLength, 0));
+    if (limit == 0 || text.size() <= previousLength || text.size() <= limit) return false;
+    const std::size_t cut =
+        std::min({text.size() - previousLength, text.size() - limit, caret});
+    text.erase(caret - cut, cut);
+    caret -= cut;
+    return true;
+}
+
 bool SpinField::typeKey(char32_t key, char32_t decimalSeparator) {
     if (!IsValidChar(key, decimalSeparator)) return false;
     if (key == kBackspace) {
@@ -123,8 +180,11 @@ bool SpinField::typeKey(char32_t key, char32_t decimalSeparator) {
 }
 
 void SpinField::paste(const std::string& text) {
-    const int room = roomForInput(m_maxLength, utf8Length(m_text), 0);
-    changeText(m_text + utf8Prefix(text, std::min(room, utf8Length(text))));
+    const std::u32string before = toUtf32(m_text);
+    std::u32string after = before + toUtf32(text);
+    std::size_t caret = after.size();
+    keepEdit(after, caret, before.size(), m_maxLength);
+    changeText(toUtf8(after));
 }
 
 }  // namespace listoran

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <string>
 
 namespace listoran {
@@ -65,10 +66,20 @@ public:
     // length of the selection that the new text replaces. Text written by code is never cut.
     static int roomForInput(int maxLength, int currentLength, int selectedLength);
 
+    // An edit by the user as the field keeps it. `text` is the text after the edit and `caret`
+    // (in characters) stands just after what was inserted; `previousLength` is the length
+    // before the edit. A line break before the caret ends the insertion there: a field of one
+    // line takes the text before it, and what it holds is what it shows. Then a text longer
+    // than before and than maxLength (0: no limit) loses the characters just inserted before
+    // the caret, down to the limit or to the old length. Returns whether characters were lost
+    // to the limit: the field beeps then.
+    static bool keepEdit(std::u32string& text, std::size_t& caret, std::size_t previousLength,
+                         int maxLength);
+
     // Keystrokes at the end of the text, as a user with the caret there makes them:
     // returns false when the key is refused (the field beeps). Backspace deletes one character.
     bool typeKey(char32_t key, char32_t decimalSeparator = U'.');
-    // Pasting at the end of the text: not filtered, cut to MaxLength.
+    // Pasting at the end of the text: not filtered, kept as keepEdit keeps an edit.
     void paste(const std::string& text);
 
 private:

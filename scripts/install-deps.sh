@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev libcups2-dev nlohmann-json3-dev
+  libqpdf-dev libcups2-dev nlohmann-json3-dev libfontconfig-dev
   # the engine fuzzer: clang and its libFuzzer runtime; llvm for its coverage report
   clang libclang-rt-14-dev llvm
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits

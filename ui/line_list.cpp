@@ -34,6 +34,17 @@ void LineList::mouseMoveEvent(QMouseEvent* event) {
     QListWidget::mouseMoveEvent(event);
 }
 
+// The view would take the second press on the same line for a double-click only and leave
+// the selection alone; someone clicking two lines off quickly means two clicks.
+// The view picks what a mouse event does to the selection by its type, so the press is made anew.
+void LineList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    mousePressEvent(&press);
+    event->setAccepted(press.isAccepted());
+}
+
 void LineList::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         event->ignore();

@@ -6,7 +6,8 @@
 // QListWidget's multi-selection mode toggles the clicked line too, but a press dragged over
 // other lines selects all of them, and Ctrl+A selects every line. Here a press-drag-release
 // toggles only the line pressed, Ctrl+A does nothing, and Space still toggles the line with
-// the focus mark.
+// the focus mark. The second press of a double-click is a click like the first: the line
+// toggles twice.
 
 #include <QListWidget>
 
@@ -19,5 +20,6 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
-#include <algorithm>
+#include <string>
 
 #include "spin_field.h"
 
@@ -103,37 +103,17 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// The edit is already made when this runs, and the caret stands after the inserted text. A line
-// break in it ends the insertion there: a field of one line takes the text before it, and
-// what it holds is what it shows. Then a text longer than before and than the limit loses the
-// characters just inserted before the caret, down to the limit or to the old length.
+// The edit is already made when this runs, and the caret stands after the inserted text; the
+// page field's rule decides what of it stays.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
     if (m_field->m_writing) return Acceptable;
-    const auto lineBreak = std::find_if(input.cbegin(), input.cbegin() + pos,
-                                        [](QChar c) { return c == u'\n' || c == u'\r'; });
-    if (lineBreak != input.cbegin() + pos) {
-        const int first = static_cast<int>(lineBreak - input.cbegin());
-        input.remove(first, pos - first);
-        pos = first;
-    }
-
-    // Characters, not UTF-16 units: a surrogate pair counts once and is never cut in half.
-    const auto characters = [](const QString& s) {
-        return static_cast<int>(s.size() - std::count_if(s.begin(), s.end(), [](QChar c) {
-                                               return c.isLowSurrogate();
-                                           }));
-    };
-    const int maxLength = m_field->m_maxLength;
-    const int newLength = characters(input);
-    const int growth = newLength - characters(m_field->m_committedText);
-    if (maxLength <= 0 || growth <= 0 || newLength <= maxLength) return Acceptable;
-    for (int cut = std::min(growth, newLength - maxLength); cut > 0; --cut) {
-        const bool pair = pos >= 2 && input.at(pos - 1).isLowSurrogate() &&
-                          input.at(pos - 2).isHighSurrogate();
-        const int n = pair ? 2 : 1;
-        input.remove(pos - n, n);
-        pos -= n;
-    }
-    QApplication::beep();
+    std::u32string text = input.toStdU32String();
+    std::size_t caret = QStringView(input).left(pos).toUcs4().size();
+    const std::size_t previousLength = m_field->m_committedText.toStdU32String().size();
+    const bool cut =
+        listoran::SpinField::keepEdit(text, caret, previousLength, m_field->m_maxLength);
+    input = QString::fromStdU32String(text);
+    pos = static_cast<int>(QString::fromStdU32String(text.substr(0, caret)).size());
+    if (cut) QApplication::beep();
     return Acceptable;
 }

@@ -183,16 +183,60 @@ TEST(SpinFieldTyping, KeystrokesRespectMaxLengthAndBeepWhenRefused) {
     EXPECT_EQ(seen, (std::vector<std::string>{"", "2", "23", "234"}));
 }
 
-TEST(SpinFieldTyping, PasteIsUnfilteredButCutToMaxLength) {
+TEST(SpinFieldTyping, PasteIsUnfilteredButCutAtALineBreakAndToMaxLength) {
     SpinField f = makeField(1, 999, 1, 3);
     f.setText("");
     f.paste("ab");
     EXPECT_EQ(f.text(), "ab");
     f.paste("Жcd");
     EXPECT_EQ(f.text(), "abЖ") << "characters, not bytes, count";
+    f.setText("");
+    f.paste("12\r\n3");
+    EXPECT_EQ(f.text(), "12") << "the text up to the line break, then the limit";
+    f.setText("\xff");
+    f.paste("7");
+    EXPECT_EQ(f.text(), "\xff" "7") << "bytes that are no UTF-8 stay as they were";
     EXPECT_EQ(SpinField::roomForInput(3, 3, 2), 2) << "a selection is replaced";
     EXPECT_EQ(SpinField::roomForInput(0, 50, 0), std::numeric_limits<int>::max());
 }
+
+// An edit as the widget reports it: the text after it with the caret after the insertion.
+struct EditCase {
+    const char* name;
+    std::u32string text;
+    std::size_t caret;
+    std::size_t previousLength;
+    int maxLength;
+    std::u32string kept;
+    std::size_t keptCaret;
+    bool beep;
+};
+
+class KeepEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(KeepEdit, KeepsOneLineAndTheLengthLimit) {
+    const EditCase& c = GetParam();
+    std::u32string text = c.text;
+    std::size_t caret = c.caret;
+    EXPECT_EQ(SpinField::keepEdit(text, caret, c.previousLength, c.maxLength), c.beep);
+    EXPECT_EQ(text, c.kept);
+    EXPECT_EQ(caret, c.keptCaret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpinFieldTyping, KeepEdit,
+    ::testing::Values(
+        EditCase{"fits", U"123", 3, 2, 3, U"123", 3, false},
+        EditCase{"oneTooMany", U"1234", 4, 3, 3, U"123", 3, true},
+        EditCase{"pasteInTheMiddle", U"1abc2", 4, 2, 3, U"1a2", 2, true},
+        EditCase{"lineBreakEndsTheInsertion", U"1ab\ncd2", 6, 2, 0, U"1ab2", 3, false},
+        EditCase{"carriageReturnToo", U"\r99", 1, 2, 3, U"99", 0, false},
+        EditCase{"replacedSelectionNoLonger", U"99999", 5, 5, 3, U"99999", 5, false},
+        EditCase{"overLimitAlreadyLosesOnlyTheNew", U"123456", 6, 5, 3, U"12345", 5, true},
+        EditCase{"noLimit", U"1234567", 7, 0, 0, U"1234567", 7, false},
+        EditCase{"charactersNotUnits", U"\U0001F600\U0001F600", 2, 1, 1, U"\U0001F600", 1,
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace listoran

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "error_report.h"
-#include "pliskor1.h"
-#include "pliskor2.h"
+#include "main_window.h"
+#include "information_window.h"
 #include "spin_edit.h"
-#include "ui_pliskor1.h"
+#include "main_window_controls.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -49,7 +49,8 @@ public:
             seen.title = w->windowTitle();
             if (auto* form = qobject_cast<TForm2*>(w)) {
                 seen.kind = QStringLiteral("TForm2");
-                seen.text = form->Memo1()->toPlainText();
+                seen.text =
+                    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
                 form->reject();
             } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 seen.kind = QStringLiteral("QMessageBox");
@@ -93,7 +94,8 @@ private:
     std::unique_ptr<QTemporaryDir> workDir;
     QString startDir;
 
-    const Ui::TForm1& c() const { return form->controls(); }
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
 
     // The fields, buttons, counts, lists and selections as the window shows them.
     QStringList snapshot() const {
@@ -129,6 +131,7 @@ private slots:
         QVERIFY(workDir->isValid());
         QVERIFY(QDir::setCurrent(workDir->path()));
         form = std::make_unique<TForm1>();
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -30,7 +30,8 @@
 #include <optional>
 
 #include "error_report.h"
-#include "pliskor2.h"
+#include "help_text.h"
+#include "information_window.h"
 
 namespace {
 
@@ -392,12 +393,13 @@ private slots:
         QCOMPARE(s->text, text);
     }
 
-    // The program's own Windows-1251 table, against the C library's converter.
-    void windows1251Table() {
+    // Every byte of a file that is not UTF-8 read as Windows-1251, against the C library's
+    // converter.
+    void windows1251Decoding() {
         if (windows1251ByIconv('A') != QStringLiteral("A")) QSKIP("no CP1251 converter");
         QByteArray all;
         for (int byte = 0; byte < 256; ++byte) all.append(static_cast<char>(byte));
-        const QString decoded = helpwindow::fromWindows1251(all);
+        const QString decoded = helpwindow::decodeHelpText(all);
         QCOMPARE(decoded.size(), 256);
         for (int byte = 0; byte < 256; ++byte) {
             QString expected = windows1251ByIconv(static_cast<unsigned char>(byte));

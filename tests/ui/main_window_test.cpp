@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "error_report.h"
-#include "pliskor1.h"
+#include "main_window.h"
 #include "scheme_picture.h"
 #include "spin_edit.h"
-#include "ui_pliskor1.h"
+#include "main_window_controls.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -53,7 +53,8 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    const Ui::TForm1& c() const { return form->controls(); }
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
 
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
@@ -63,6 +64,7 @@ private slots:
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
         form = std::make_unique<TForm1>();
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -152,6 +154,7 @@ private slots:
         QTest::newRow("Ctrl+click") << "ctrl" << "3,4,9,10";
         QTest::newRow("press, drag to the eighth line, release") << "drag" << "3,4,9,10";
         QTest::newRow("Space on the focused line") << "space" << "3,4,9,10";
+        QTest::newRow("double-click: two clicks") << "double" << "3,4";
         QTest::newRow("Ctrl+A") << "ctrl+a" << "3,4";
     }
     void aClickTogglesOnlyTheLineClicked() {
@@ -181,6 +184,11 @@ private slots:
                 QApplication::sendEvent(viewport, &move);
             }
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(7));
+        } else if (action == QLatin1String("double")) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, lineCentre(4));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(4));
         } else if (action == QLatin1String("space")) {
             for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
             QCOMPARE(list->currentRow(), 4);

@@ -24,10 +24,10 @@
 
 #include "error_report.h"
 #include "layout.h"
-#include "pliskor1.h"
-#include "pliskor2.h"
+#include "main_window.h"
+#include "information_window.h"
 #include "spin_edit.h"
-#include "ui_pliskor1.h"
+#include "main_window_controls.h"
 
 namespace {
 
@@ -107,11 +107,13 @@ private:
     int statesSeen[3] = {};      // after how many actions: no result, one-sided, two-sided
     int modalsSeen = 0;
 
-    const Ui::TForm1& c() const { return form->controls(); }
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
     listoran::MainWindowLogic& logic() { return form->logic(); }
 
     void openWindow() {
         form = std::make_unique<TForm1>();
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -31,7 +31,6 @@ public:
     ~TForm1() override;
 
     listoran::MainWindowLogic& logic() { return m_logic; }
-    const Ui::TForm1& controls() const { return *ui; }
 
     void FormCreate();
     void Button1Click();

@@ -6,13 +6,14 @@
 // multi-line text box that fills it. The two help commands create the window, size it against
 // the main window, load the file into Memo1, show it and destroy it again.
 
-#include <QByteArrayView>
 #include <QDialog>
 #include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <memory>
+
+#include "help_text.h"
 
 namespace Ui {
 class TForm2;
@@ -29,27 +30,10 @@ void showAboutProgram(QWidget* mainWindow, const QString& caption);
 // "Об авторе": a window 200 pixels high, showing "Help2.txt" centred, without scroll bar.
 void showAboutAuthor(QWidget* mainWindow, const QString& caption);
 
-// Memo1 holds at most this many bytes of a help file; a larger file is refused with
-// "Text exceeds memo capacity" before any of it is shown. The text box spends time and memory
-// on every line it holds, about half a kilobyte each: a file of this size made of line breaks
-// alone still opens in well under a second, and takes tens of megabytes.
-inline constexpr qsizetype kMemoCapacity = 128 * 1024;
-
 // The longest run of characters without a place to break the line that Memo1 wraps at word
 // boundaries. Laying out a longer run costs time that grows with the square of its length, so
 // a text with one is wrapped anywhere instead, where it reaches the memo's edge.
 inline constexpr qsizetype kLongestUnbrokenRun = 1000;
-
-// The text of a help file, by a name relative to the current working directory: UTF-8 when the
-// bytes are valid UTF-8, Windows-1251 otherwise; CR, LF and CR LF each end a line and come
-// back as "\n". A file that cannot be read raises `Cannot open file "<absolute path>". <reason>`.
-QString readHelpText(const QString& fileName);
-
-// The bytes decoded as UTF-8 when they are valid UTF-8 as a whole, otherwise as Windows-1251.
-QString decodeHelpText(QByteArrayView bytes);
-
-// Windows-1251 by the program's own table: used where Qt has no converter for it.
-QString fromWindows1251(QByteArrayView bytes);
 
 // Whether the text has more than kLongestUnbrokenRun characters in a row with no line break
 // opportunity between them.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pliskor1.h"
+#include "main_window.h"
 
 #include <QButtonGroup>
 #include <QItemSelection>
@@ -11,9 +11,9 @@
 
 #include "checked.h"
 #include "error_report.h"
-#include "pliskor2.h"
+#include "information_window.h"
 #include "scheme_picture.h"
-#include "ui_pliskor1.h"
+#include "ui_main_window.h"
 
 using listoran::LayoutList;
 using listoran::ResultPanel;
