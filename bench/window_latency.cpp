@@ -152,16 +152,25 @@ class WindowLatency : public QObject {
         const listoran::Results& r = form->logic().results;
         for (auto [widget, list] : {std::pair{c().ListBox1, &r.front.list},
                                     std::pair{c().ListBox2, &r.back.list}}) {
-            if (list->count() != 500 || widget->count() != 500) return false;
+            if (list->count() != 500 || windowdriver::lineCount(widget) != 500) return false;
             for (int i : {0, 250, 499}) {
-                if (widget->item(i)->text() != QString::fromUtf8(list->text(i))) return false;
+                if (windowdriver::lineText(widget, i) != QString::fromUtf8(list->text(i))) {
+                    return false;
+                }
             }
         }
         return true;
     }
 
+    // No control clears a whole list: the engine's selection is cleared, with its rule, and the
+    // view made to show that, so the select-all that follows changes every line again.
     bool clearFrontSelection() {
-        return shown(m_front, [&] { c().ListBox1->clearSelection(); });
+        return shown(m_front, [&] {
+            listoran::LayoutList& list = form->logic().results.front.list;
+            for (int i = 0; i < list.count(); ++i) list.setSelected(i, false);
+            form->logic().ListBox1Click();
+            c().ListBox1->clearSelection();
+        });
     }
     bool selectAllAndCopyFront() {
         return shown(m_front, [&] {
@@ -172,7 +181,7 @@ class WindowLatency : public QObject {
     bool allFrontCopied() {
         const std::string expected =
             listoran::ComposeCopyText(form->logic().results, listoran::Side::Front);
-        return c().ListBox1->selectedItems().size() == 500 &&
+        return windowdriver::selectedLines(c().ListBox1).size() == 500 &&
                QGuiApplication::clipboard()->text().toStdString() == expected;
     }
 

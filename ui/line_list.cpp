@@ -20,23 +20,37 @@ public:
 
 }  // namespace
 
-LineList::LineList(QWidget* parent) : QListWidget(parent) {
+LineList::LineList(QWidget* parent) : QListView(parent) {
+    // Multi-selection, though the view selects nothing itself: screen readers are told that
+    // several lines may be selected, and which are.
     setSelectionMode(QAbstractItemView::MultiSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new FixedHeightLines(this));
 }
 
-// With the button held the view would toggle every line between the press and the pointer.
+// The view moves its focus mark as usual but leaves the selection to the window.
+QItemSelectionModel::SelectionFlags LineList::selectionCommand(const QModelIndex&,
+                                                               const QEvent*) const {
+    return QItemSelectionModel::NoUpdate;
+}
+
+void LineList::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) emit lineClicked(index.row());
+}
+
+// With the button held the view would move its focus mark to the line under the pointer.
 void LineList::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         event->accept();
         return;
     }
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
-// The view would take the second press on the same line for a double-click only and leave
-// the selection alone; someone clicking two lines off quickly means two clicks.
-// The view picks what a mouse event does to the selection by its type, so the press is made anew.
+// Someone clicking a line twice quickly means two clicks, not one click and a double-click.
 void LineList::mouseDoubleClickEvent(QMouseEvent* event) {
     QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
                       event->globalPosition(), event->button(), event->buttons(),
@@ -50,5 +64,13 @@ void LineList::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            emit lineClicked(current.row());
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
 }

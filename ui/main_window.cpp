@@ -5,13 +5,13 @@
 #include <QItemSelection>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
 
 #include "checked.h"
 #include "error_report.h"
 #include "information_window.h"
+#include "layout_list_model.h"
 #include "scheme_picture.h"
 #include "ui_main_window.h"
 
@@ -64,15 +64,17 @@ void setLabelText(QLabel* label, const std::string& text) {
 
 // Which of the list's first `count` lines are selected, read from the ranges of its selection
 // rather than asked line by line (each asking searches all the ranges).
-std::vector<bool> selectedRows(const QListWidget* widget, int count) {
+std::vector<bool> selectedRows(const QItemSelectionModel* selection, int count) {
     std::vector<bool> rows(static_cast<std::size_t>(std::max(count, 0)), false);
-    for (const QItemSelectionRange& range : widget->selectionModel()->selection()) {
+    for (const QItemSelectionRange& range : selection->selection()) {
         for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row) {
             rows[static_cast<std::size_t>(row)] = true;
         }
     }
     return rows;
 }
+
+void toggleLine(LayoutList& list, int line) { list.setSelected(line, !list.selected(line)); }
 
 // The control's own enabled flag, whatever its parent's.
 void setOwnEnabled(QWidget* w, bool enabled) {
@@ -90,6 +92,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    m_frontLines = new LayoutListModel(m_logic.results.front.list, this);
+    m_backLines = new LayoutListModel(m_logic.results.back.list, this);
+    ui->ListBox1->setModel(m_frontLines);
+    ui->ListBox2->setModel(m_backLines);
     applyLook();
     m_logic.setOnSchemeChange([this] { Ris(); });
     connectControls();
@@ -153,24 +159,22 @@ void TForm1::connectControls() {
         {ui->RadioButton5, &m_logic.RadioButton5},
     };
     for (auto [widget, button] : radios) {
+        // Only a button the engine does not have checked yet is news: showing the engine's
+        // state turns on only buttons it has checked.
         connect(widget, &QRadioButton::toggled, this, [this, button](bool checked) {
-            if (checked && !m_refreshing) handle([button] { button->check(); });
+            if (checked && !button->Checked()) handle([button] { button->check(); });
         });
     }
 
     // Front panel.
-    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
-        listSelectionChanged(ui->ListBox1, m_logic.results.front.list, &listoran::MainWindowLogic::ListBox1Click);
-    });
+    connect(ui->ListBox1, &LineList::lineClicked, this, &TForm1::ListBox1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     ui->Panel4->installEventFilter(this);
     ui->Label14->installEventFilter(this);
 
     // Back panel.
-    connect(ui->ListBox2, &QListWidget::itemSelectionChanged, this, [this] {
-        listSelectionChanged(ui->ListBox2, m_logic.results.back.list, &listoran::MainWindowLogic::ListBox2Click);
-    });
+    connect(ui->ListBox2, &LineList::lineClicked, this, &TForm1::ListBox2Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     ui->Panel5->installEventFilter(this);
@@ -227,8 +231,22 @@ void TForm1::N3Click() {
 }
 
 void TForm1::Button2Click() { handle([this] { m_logic.Button2Click(); }); }
-void TForm1::ListBox1Click() { handle([this] { m_logic.ListBox1Click(); }); }
-void TForm1::ListBox2Click() { handle([this] { m_logic.ListBox2Click(); }); }
+
+// A click on a line toggles it in the engine's list, then the list's click handler runs.
+void TForm1::ListBox1Click(int line) {
+    handle([this, line] {
+        toggleLine(m_logic.results.front.list, line);
+        m_logic.ListBox1Click();
+    });
+}
+
+void TForm1::ListBox2Click(int line) {
+    handle([this, line] {
+        toggleLine(m_logic.results.back.list, line);
+        m_logic.ListBox2Click();
+    });
+}
+
 void TForm1::Button3Click() { handle([this] { m_logic.Button3Click(); }); }
 void TForm1::Button4Click() { handle([this] { m_logic.Button4Click(); }); }
 void TForm1::Button5Click() { handle([this] { m_logic.Button5Click(); }); }
@@ -264,37 +282,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// A click on a line toggled it in the widget: the list takes the new flags, then its click
-// handler runs.
-void TForm1::listSelectionChanged(QListWidget* widget, LayoutList& list,
-                                  void (listoran::MainWindowLogic::*click)()) {
-    if (m_refreshing) return;
-    handle([&] {
-        const int count = std::min(widget->count(), list.count());
-        const std::vector<bool> selected = selectedRows(widget, count);
-        for (int i = 0; i < count; ++i) list.setSelected(i, selected[i]);
-        (m_logic.*click)();
-    });
-}
-
-void TForm1::showList(QListWidget* widget, const LayoutList& list, std::uint64_t& shownRevision) {
-    if (shownRevision != list.revision()) {
-        QStringList lines;
-        lines.reserve(list.count());
-        for (int i = 0; i < list.count(); ++i) lines << QString::fromUtf8(list.text(i));
-        widget->clear();
-        widget->addItems(lines);
-        shownRevision = list.revision();
-    }
+// The view's selection is set from the engine's and from nowhere else.
+void TForm1::showList(LineList* view, LayoutListModel* model, const LayoutList& list) {
+    model->showLines();
     const int count = list.count();
-    const std::vector<bool> shown = selectedRows(widget, count);
+    QItemSelectionModel* shownSelection = view->selectionModel();
+    const std::vector<bool> shown = selectedRows(shownSelection, count);
     bool same = true;
     for (int i = 0; i < count && same; ++i) same = shown[i] == list.selected(i);
     if (same) return;
     // The whole selection in one step, each run of selected lines as one range: one signal
     // and one repaint, however many lines change.
     QItemSelection selection;
-    const QAbstractItemModel* model = widget->model();
     for (int first = 0; first < count; ++first) {
         if (!list.selected(first)) continue;
         int last = first;
@@ -302,11 +301,10 @@ void TForm1::showList(QListWidget* widget, const LayoutList& list, std::uint64_t
         selection.select(model->index(first, 0), model->index(last, 0));
         first = last;
     }
-    widget->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    shownSelection->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TForm1::refresh() {
-    m_refreshing = true;
     ui->SpinEdit1->setText(QString::fromStdString(m_logic.SpinEdit1.text()));
     ui->SpinEdit2->setText(QString::fromStdString(m_logic.SpinEdit2.text()));
     ui->RadioButton1->setChecked(m_logic.RadioButton1.Checked());
@@ -321,8 +319,8 @@ void TForm1::refresh() {
 
     const ResultPanel& front = m_logic.results.front;
     const ResultPanel& back = m_logic.results.back;
-    showList(ui->ListBox1, front.list, m_frontShown);
-    showList(ui->ListBox2, back.list, m_backShown);
+    showList(ui->ListBox1, m_frontLines, front.list);
+    showList(ui->ListBox2, m_backLines, back.list);
     const std::pair<QWidget*, bool> enabledFlags[] = {
         {ui->Panel1, front.panel},        {ui->Label7, front.heading},
         {ui->Button3, front.selectAll},   {ui->Button5, front.copy},
@@ -333,5 +331,4 @@ void TForm1::refresh() {
         {ui->Label15, back.mirrorLabel},
     };
     for (auto [widget, enabled] : enabledFlags) setOwnEnabled(widget, enabled);
-    m_refreshing = false;
 }

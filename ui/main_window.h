@@ -12,7 +12,6 @@
 // engine's state again. An error that ends a handler goes to the error report.
 
 #include <QMainWindow>
-#include <cstdint>
 #include <memory>
 
 #include "main_window_logic.h"
@@ -21,7 +20,8 @@
 namespace Ui {
 class TForm1;
 }
-class QListWidget;
+class LayoutListModel;
+class LineList;
 class SpinEdit;
 
 class TForm1 : public QMainWindow {
@@ -38,8 +38,8 @@ public:
     void N2Click();
     void N3Click();
     void Button2Click();
-    void ListBox1Click();
-    void ListBox2Click();
+    void ListBox1Click(int line);
+    void ListBox2Click(int line);
     void Button3Click();
     void Button4Click();
     void Button5Click();
@@ -58,16 +58,12 @@ private:
     void applyLook();
     void connectControls();
     void connectSpinEdit(SpinEdit* widget, listoran::SpinField& field);
-    void listSelectionChanged(QListWidget* widget, listoran::LayoutList& list,
-                              void (listoran::MainWindowLogic::*click)());
     void refresh();
-    void showList(QListWidget* widget, const listoran::LayoutList& list,
-                  std::uint64_t& shownRevision);
+    void showList(LineList* view, LayoutListModel* model, const listoran::LayoutList& list);
 
     std::unique_ptr<Ui::TForm1> ui;
     QtClipboard m_clipboard;
     listoran::MainWindowLogic m_logic{m_clipboard};
-    std::uint64_t m_frontShown = ~std::uint64_t{0};
-    std::uint64_t m_backShown = ~std::uint64_t{0};
-    bool m_refreshing = false;
+    LayoutListModel* m_frontLines = nullptr;  // ListBox1's lines
+    LayoutListModel* m_backLines = nullptr;   // ListBox2's lines
 };

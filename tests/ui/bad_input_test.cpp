@@ -9,7 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -26,6 +26,9 @@
 
 using windowdriver::click;
 using windowdriver::clickLine;
+using windowdriver::lineCount;
+using windowdriver::lineSelected;
+using windowdriver::lineText;
 using windowdriver::retype;
 
 namespace {
@@ -105,9 +108,9 @@ private:
                                 c().RadioButton4, c().RadioButton5}) {
             parts << (b->isChecked() ? "checked" : "-");
         }
-        for (QListWidget* list : {c().ListBox1, c().ListBox2}) {
-            for (int i = 0; i < list->count(); ++i) {
-                parts << list->item(i)->text() + (list->item(i)->isSelected() ? " selected" : "");
+        for (QListView* list : {c().ListBox1, c().ListBox2}) {
+            for (int i = 0; i < lineCount(list); ++i) {
+                parts << lineText(list, i) + (lineSelected(list, i) ? " selected" : "");
             }
             parts << QStringLiteral("end of %1").arg(list->objectName());
         }
@@ -220,7 +223,7 @@ private slots:
         retype(c().SpinEdit2, QStringLiteral("100"));
         retype(c().SpinEdit1, QStringLiteral("5"));
         click(c().Button2);
-        QCOMPARE(c().ListBox1->count(), 48);
+        QCOMPARE(lineCount(c().ListBox1), 48);
 
         SpinEdit* field = lastPage ? c().SpinEdit2 : c().SpinEdit1;
         const listoran::SpinField& engineField =
@@ -234,7 +237,7 @@ private slots:
         QCOMPARE(QString::fromStdString(engineField.text()), shown);
         QCOMPARE(engineField.Value(), value);
         QCOMPARE(c().Label4->text(), count);
-        QVERIFY2(c().Button2->isEnabled() && c().ListBox1->count() == 0,
+        QVERIFY2(c().Button2->isEnabled() && lineCount(c().ListBox1) == 0,
                  "the edit ends the result");
 
         QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
@@ -341,8 +344,8 @@ private slots:
         // The job goes on: the back selection is copied.
         click(c().Button6);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 c().ListBox2->item(0)->text().chopped(1) + u',' +
-                     c().ListBox2->item(2)->text().chopped(1));
+                 lineText(c().ListBox2, 0).chopped(1) + u',' +
+                     lineText(c().ListBox2, 2).chopped(1));
     }
 };
 

@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <stdexcept>
 
@@ -53,8 +55,8 @@ struct MainWindowControls {
           Panel2(control<QFrame>(w, "Panel2")),
           Panel4(control<QFrame>(w, "Panel4")),
           Panel5(control<QFrame>(w, "Panel5")),
-          ListBox1(control<QListWidget>(w, "ListBox1")),
-          ListBox2(control<QListWidget>(w, "ListBox2")),
+          ListBox1(control<QListView>(w, "ListBox1")),
+          ListBox2(control<QListView>(w, "ListBox2")),
           N2(control<QAction>(w, "N2")),
           N3(control<QAction>(w, "N3")),
           N5(control<QAction>(w, "N5")) {}
@@ -86,11 +88,34 @@ struct MainWindowControls {
     QFrame* Panel2;
     QFrame* Panel4;
     QFrame* Panel5;
-    QListWidget* ListBox1;
-    QListWidget* ListBox2;
+    QListView* ListBox1;
+    QListView* ListBox2;
     QAction* N2;
     QAction* N3;
     QAction* N5;
 };
+
+// What a list of lines shows, read through its view and model as a screen reader would.
+inline QModelIndex lineIndex(const QListView* list, int row) { return list->model()->index(row, 0); }
+inline int lineCount(const QListView* list) { return list->model()->rowCount(); }
+inline QString lineText(const QListView* list, int row) {
+    return lineIndex(list, row).data().toString();
+}
+inline bool lineSelected(const QListView* list, int row) {
+    return list->selectionModel()->isSelected(lineIndex(list, row));
+}
+// The line with the focus mark, or -1.
+inline int currentLine(const QListView* list) { return list->currentIndex().row(); }
+inline QRect lineRect(const QListView* list, int row) {
+    return list->visualRect(lineIndex(list, row));
+}
+// The texts of the selected lines, in list order.
+inline QStringList selectedLines(const QListView* list) {
+    QStringList out;
+    for (int i = 0; i < lineCount(list); ++i) {
+        if (lineSelected(list, i)) out << lineText(list, i);
+    }
+    return out;
+}
 
 }  // namespace windowdriver

@@ -17,6 +17,11 @@
 
 using windowdriver::click;
 using windowdriver::clickLine;
+using windowdriver::currentLine;
+using windowdriver::lineCount;
+using windowdriver::lineRect;
+using windowdriver::lineSelected;
+using windowdriver::selectedLines;
 using windowdriver::lines;
 using windowdriver::retype;
 
@@ -83,8 +88,8 @@ private slots:
         QVERIFY(!c().RadioButton2->isChecked());
         QVERIFY(c().Label10->isHidden());
         QVERIFY(c().Button2->isEnabled());
-        QCOMPARE(c().ListBox1->count(), 0);
-        QCOMPARE(c().ListBox2->count(), 0);
+        QCOMPARE(lineCount(c().ListBox1), 0);
+        QCOMPARE(lineCount(c().ListBox2), 0);
         for (QWidget* w : {static_cast<QWidget*>(c().Panel1), static_cast<QWidget*>(c().Panel2),
                            static_cast<QWidget*>(c().Button3), static_cast<QWidget*>(c().Button5),
                            static_cast<QWidget*>(c().Panel4), static_cast<QWidget*>(c().Label9)}) {
@@ -132,11 +137,11 @@ private slots:
         QVERIFY(c().Button5->isEnabled());
         QVERIFY(c().Panel4->isEnabled());
         click(c().Label14);  // the label mirrors like its panel
-        QVERIFY(c().ListBox2->item(1)->isSelected());
-        QVERIFY(!c().ListBox2->item(0)->isSelected());
+        QVERIFY(lineSelected(c().ListBox2, 1));
+        QVERIFY(!lineSelected(c().ListBox2, 0));
         QVERIFY(c().Button6->isEnabled());
         clickLine(c().ListBox1, 0);  // toggles off again
-        QVERIFY(!c().ListBox1->item(0)->isSelected());
+        QVERIFY(!lineSelected(c().ListBox1, 0));
         QVERIFY(!c().Button5->isEnabled());
         QVERIFY(!c().Panel4->isEnabled());
         click(c().Button6);
@@ -162,10 +167,10 @@ private slots:
         QFETCH(QString, copied);
         retype(c().SpinEdit2, QStringLiteral("16"));
         click(c().Button2);
-        QListWidget* list = c().ListBox1;
+        QListView* list = c().ListBox1;
         QWidget* viewport = list->viewport();
         const auto lineCentre = [list](int row) {
-            return list->visualItemRect(list->item(row)).center();
+            return lineRect(list, row).center();
         };
         clickLine(list, 1);
         if (action == QLatin1String("click")) {
@@ -191,7 +196,7 @@ private slots:
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, lineCentre(4));
         } else if (action == QLatin1String("space")) {
             for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
-            QCOMPARE(list->currentRow(), 4);
+            QCOMPARE(currentLine(list), 4);
             QTest::keyClick(list, Qt::Key_Space);
         } else {
             QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -204,11 +209,11 @@ private slots:
     void listLinesAre16PixelsHigh() {
         retype(c().SpinEdit2, QStringLiteral("40"));
         click(c().Button2);
-        QListWidget* list = c().ListBox1;
+        QListView* list = c().ListBox1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, 16 * 10 + 8));
-        QCOMPARE(list->selectedItems().size(), 1);
-        QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("21,22,"));
-        QCOMPARE(list->visualItemRect(list->item(0)).height(), 16);
+        QCOMPARE(selectedLines(list).size(), 1);
+        QCOMPARE(selectedLines(list).first(), QStringLiteral("21,22,"));
+        QCOMPARE(lineRect(list, 0).height(), 16);
     }
 
     void oneFrontLineMoreKeepsTheFrontMirrorOff() {
@@ -225,8 +230,8 @@ private slots:
         clickLine(c().ListBox2, 0);
         QVERIFY(c().Panel5->isEnabled());
         click(c().Panel5);
-        QVERIFY(c().ListBox1->item(0)->isSelected());
-        QVERIFY(!c().ListBox1->item(1)->isSelected());
+        QVERIFY(lineSelected(c().ListBox1, 0));
+        QVERIFY(!lineSelected(c().ListBox1, 1));
         QVERIFY(c().Button5->isEnabled());
         QVERIFY(!c().Panel4->isEnabled());
     }
@@ -239,7 +244,7 @@ private slots:
         QVERIFY(c().Button5->isEnabled());
         QVERIFY(!c().Panel4->isEnabled());
         QVERIFY(!c().Panel2->isEnabled());
-        QCOMPARE(c().ListBox2->count(), 0);
+        QCOMPARE(lineCount(c().ListBox2), 0);
         click(c().Button5);
         QCOMPARE(clipboardText(), QStringLiteral("1,2,3,4,5"));
     }
@@ -258,7 +263,7 @@ private slots:
         click(c().Button2);
         QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_0);
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("133"));
-        QCOMPARE(c().ListBox1->count(), 0);  // results reset by the keystroke
+        QCOMPARE(lineCount(c().ListBox1), 0);  // results reset by the keystroke
         QVERIFY(c().Button2->isEnabled());
         QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_Backspace);
         QCOMPARE(c().SpinEdit1->text(), QStringLiteral("13"));
@@ -379,7 +384,7 @@ private slots:
         retype(c().SpinEdit2, QStringLiteral("16"));
         retype(c().SpinEdit1, QStringLiteral("13"));
         click(c().Button2);
-        QCOMPARE(c().ListBox1->count(), 1);
+        QCOMPARE(lineCount(c().ListBox1), 1);
         QLineEdit* edit = c().SpinEdit1->lineEdit();
         edit->setSelection(caret, selected);
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
@@ -390,7 +395,7 @@ private slots:
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("14"));
         QCOMPARE(c().Label4->text(), QStringLiteral("12"));
         QCOMPARE(c().Label12->text(), QStringLiteral("3"));
-        QCOMPARE(c().ListBox1->count(), 0);  // the edit ends the result
+        QCOMPARE(lineCount(c().ListBox1), 0);  // the edit ends the result
         QVERIFY(c().Button2->isEnabled());
         QCOMPARE(clipboardText(), clipboard);
     }
@@ -410,7 +415,7 @@ private slots:
         click(c().RadioButton1);
         click(c().RadioButton3);
         QVERIFY(!c().Button2->isEnabled());
-        QCOMPARE(c().ListBox1->count(), 1);
+        QCOMPARE(lineCount(c().ListBox1), 1);
     }
 
     void pictureFollowsModeAndPagesPerSheet() {
@@ -498,11 +503,11 @@ private slots:
                                 "должно быть кратно количеству страниц на одной стороне листа "
                                 "(2), иначе часть страниц не попадёт ни в один список."));
         QVERIFY(c().Button2->isEnabled());
-        QCOMPARE(c().ListBox1->count(), 0);
+        QCOMPARE(lineCount(c().ListBox1), 0);
         QVERIFY(!c().Panel1->isEnabled());
         retype(c().SpinEdit2, QStringLiteral("10"));
         click(c().Button2);
-        QCOMPARE(c().ListBox1->count(), 3);
+        QCOMPARE(lineCount(c().ListBox1), 3);
     }
 
     void errorReportAddsAPeriodAfterLettersAndDigits_data() {

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +28,13 @@
 #include "information_window.h"
 #include "spin_edit.h"
 #include "main_window_controls.h"
+
+using windowdriver::lineCount;
+using windowdriver::lineIndex;
+using windowdriver::lineRect;
+using windowdriver::lineSelected;
+using windowdriver::lineText;
+using windowdriver::selectedLines;
 
 namespace {
 
@@ -150,14 +157,14 @@ private:
         note(QStringLiteral("select all in %1 and type %2").arg(field->objectName(), digits));
     }
 
-    void clickLine(QListWidget* list, int row) {
-        if (row >= list->count()) {
+    void clickLine(QListView* list, int row) {
+        if (row >= lineCount(list)) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton);
             note(QStringLiteral("click %1 below its lines").arg(list->objectName()));
             return;
         }
-        list->scrollToItem(list->item(row));
-        const QRect r = list->visualItemRect(list->item(row));
+        list->scrollTo(lineIndex(list, row));
+        const QRect r = lineRect(list, row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         note(QStringLiteral("click line %1 of %2").arg(row).arg(list->objectName()));
     }
@@ -327,8 +334,8 @@ private:
     void buildButton() { pressBuild(); }
 
     void lineClick() {
-        QListWidget* list = chance(50) ? c().ListBox1 : c().ListBox2;
-        clickLine(list, list->count() == 0 ? 0 : random(list->count()));
+        QListView* list = chance(50) ? c().ListBox1 : c().ListBox2;
+        clickLine(list, lineCount(list) == 0 ? 0 : random(lineCount(list)));
     }
 
     void selectAll() { click(chance(50) ? c().Button3 : c().Button4); }
@@ -356,10 +363,10 @@ private:
                                 c().RadioButton4, c().RadioButton5}) {
             parts << (b->isChecked() ? "x" : "o");
         }
-        for (QListWidget* list : {c().ListBox1, c().ListBox2}) {
+        for (QListView* list : {c().ListBox1, c().ListBox2}) {
             QString lines;
-            for (int i = 0; i < list->count(); ++i) {
-                lines += list->item(i)->text() + (list->item(i)->isSelected() ? "*" : "") + u'|';
+            for (int i = 0; i < lineCount(list); ++i) {
+                lines += lineText(list, i) + (lineSelected(list, i) ? "*" : "") + u'|';
             }
             parts << lines;
         }
@@ -407,10 +414,10 @@ private:
         if (ownEnabled(c().Button2) != l.Button2Enabled) wrong << "Button2";
         for (auto [widget, list] : {std::pair{c().ListBox1, &l.results.front.list},
                                     std::pair{c().ListBox2, &l.results.back.list}}) {
-            bool same = widget->count() == list->count();
+            bool same = lineCount(widget) == list->count();
             for (int i = 0; same && i < list->count(); ++i) {
-                same = widget->item(i)->text() == fromEngine(list->text(i)) &&
-                       widget->item(i)->isSelected() == list->selected(i);
+                same = lineText(widget, i) == fromEngine(list->text(i)) &&
+                       lineSelected(widget, i) == list->selected(i);
             }
             if (!same) wrong << widget->objectName();
         }
@@ -422,13 +429,13 @@ private:
     // The state table: which controls are enabled with no result, a one-sided result and a
     // two-sided result; and a result shows the layout of the job that was built.
     QString stateTableProblem() {
-        const QListWidget* front = c().ListBox1;
-        const QListWidget* back = c().ListBox2;
+        const QListView* front = c().ListBox1;
+        const QListView* back = c().ListBox2;
         const bool built = !ownEnabled(c().Button2);
         const bool twoSided = logic().Print2;
-        const bool frontSelected = !front->selectedItems().isEmpty();
-        const bool backSelected = !back->selectedItems().isEmpty();
-        const bool sameCounts = front->count() == back->count();
+        const bool frontSelected = !selectedLines(front).isEmpty();
+        const bool backSelected = !selectedLines(back).isEmpty();
+        const bool sameCounts = lineCount(front) == lineCount(back);
         const bool backOn = built && twoSided;
         const std::pair<const QWidget*, bool> table[] = {
             {c().Panel1, built},
@@ -457,10 +464,10 @@ private:
                 .arg(!built     ? "no result"
                      : twoSided ? "two-sided result"
                                 : "one-sided result")
-                .arg(front->selectedItems().size())
-                .arg(front->count())
-                .arg(back->selectedItems().size())
-                .arg(back->count())
+                .arg(selectedLines(front).size())
+                .arg(lineCount(front))
+                .arg(selectedLines(back).size())
+                .arg(lineCount(back))
                 .arg(wrong.join(QStringLiteral(", ")));
         }
 
@@ -471,9 +478,9 @@ private:
             listoran::BuildLayout(job.n1, job.n2, job.dn, job.twoSided, wantFront, wantBack);
         }
         for (auto [widget, want] : {std::pair{front, &wantFront}, std::pair{back, &wantBack}}) {
-            bool same = widget->count() == want->count();
+            bool same = lineCount(widget) == want->count();
             for (int i = 0; same && i < want->count(); ++i) {
-                same = widget->item(i)->text() == fromEngine(want->text(i));
+                same = lineText(widget, i) == fromEngine(want->text(i));
             }
             if (!same) {
                 return built ? QStringLiteral("%1 does not hold the layout of %2..%3, %4 per sheet")
@@ -527,7 +534,7 @@ private:
             } else if (verb == QLatin1String("type")) {
                 retype(form->findChild<SpinEdit*>(words[1]), words[2]);
             } else if (verb == QLatin1String("line")) {
-                clickLine(form->findChild<QListWidget*>(words[1]), words[2].toInt());
+                clickLine(form->findChild<QListView*>(words[1]), words[2].toInt());
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown action: ") + action));
             }

@@ -3,19 +3,19 @@
 // What a user does to the main window, with real mouse and key events: the steps the window
 // tests share.
 
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <QtTest>
 
+#include "main_window_controls.h"
 #include "spin_edit.h"
 
 namespace windowdriver {
 
 inline void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-inline void clickLine(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+inline void clickLine(QListView* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineRect(list, row).center());
 }
 
 // A click in the field, Ctrl+A, then the text typed key by key over the selection.
@@ -26,9 +26,9 @@ inline void retype(SpinEdit* field, const QString& text) {
 }
 
 // The lines a list shows, in order.
-inline QStringList lines(const QListWidget* list) {
+inline QStringList lines(const QListView* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    for (int i = 0; i < lineCount(list); ++i) out << lineText(list, i);
     return out;
 }
 
