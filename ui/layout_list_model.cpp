@@ -10,14 +10,8 @@ int LayoutListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant LayoutListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_list.count()) return {};
-    switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromUtf8(m_list.text(index.row()));
-        case SelectedRole:
-            return m_list.selected(index.row());
-        default:
-            return {};
-    }
+    if (role != Qt::DisplayRole) return {};
+    return QString::fromUtf8(m_list.text(index.row()));
 }
 
 void LayoutListModel::showLines() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the engine's lists of layout lines as an item model, for a list view to show: a row
-// for each line, its text, and whether the engine has it selected.
+// for each line, with its text. The view's selection model shows which lines the engine has
+// selected (the window sets it).
 //
 // The engine's list is the only copy of the lines and of their selection. The model reads it
 // and does not change it; after the engine has changed the list, showLines() makes the view
@@ -15,9 +16,6 @@
 class LayoutListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // Whether the engine has the line selected (a bool), for anyone reading the model itself.
-    static constexpr int SelectedRole = Qt::UserRole;
-
     explicit LayoutListModel(const listoran::LayoutList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -21,8 +21,6 @@ public:
 }  // namespace
 
 LineList::LineList(QWidget* parent) : QListView(parent) {
-    // Multi-selection, though the view selects nothing itself: screen readers are told that
-    // several lines may be selected, and which are.
     setSelectionMode(QAbstractItemView::MultiSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new FixedHeightLines(this));

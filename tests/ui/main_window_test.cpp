@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven through its real widgets, on the offscreen platform.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
@@ -126,6 +127,30 @@ private slots:
         click(c().Button4);
         click(c().Button6);
         QCOMPARE(clipboardText(), QStringLiteral("8,9,6,11,4,13,2,15"));
+    }
+
+    // A screen reader finds each line of a list by its text, and whether it is selected.
+    void screenReadersSeeEachLineAndWhetherItIsSelected() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        clickLine(c().ListBox1, 1);
+        click(c().Button4);
+        const std::pair<QListView*, QString> expected[] = {
+            {c().ListBox1, QStringLiteral("16,1, 14,3,* 12,5, 10,7,")},
+            {c().ListBox2, QStringLiteral("8,9,* 6,11,* 4,13,* 2,15,*")},
+        };
+        for (const auto& [list, want] : expected) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+            QVERIFY(view != nullptr);
+            QStringList seen;
+            for (int i = 0; i < view->childCount(); ++i) {
+                const QAccessibleInterface* line = view->child(i);
+                seen << line->text(QAccessible::Name) + (line->state().selected ? "*" : "");
+            }
+            QCOMPARE(seen.join(u' '), want);
+        }
     }
 
     void linesToggleAndMirrorToTheMatchingSheet() {
