@@ -69,9 +69,13 @@ packaged "$program" || fail "Exec=$exec_line starts $program, which the package 
 [ -n "$path" ] && [ -d "$path" ] || fail "the desktop entry's Path= '$path' is not a folder."
 
 start_x_session "$program"
-(cd "$path" && exec "$program" "${command[@]:1}") >"$work/program.log" 2>&1 &
-program_pid=$!
-cleanup_pids+=("$program_pid")
+# Starts the program as the desktop entry does, in the entry's folder.
+start_program() {
+  (cd "$path" && exec "$program" "${command[@]:1}") >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  cleanup_pids+=("$program_pid")
+}
+start_program
 
 # Waits up to 10 seconds for a visible window titled $1 and sets `window` to it.
 wait_for_window() {  # wait_for_window TITLE
@@ -109,9 +113,14 @@ done
   fail "«О программе» shows '${shown:0:60}...', not $path/Help1.txt ('${expected:0:60}...')."
 echo "ok: «О программе» shows $path/Help1.txt"
 
-# Escape closes the information window; then the menu's «Выход» ends the program.
-xdotool key Escape || fail "xdotool cannot press Escape."
-sleep 0.3
+# The information window closes only with its close box or Alt+F4, which need a window manager
+# that this X server lacks: this run ends here, and a second one is ended with «Выход».
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null
+start_program
+wait_for_window "$title" || fail "no window titled '$title' when started again."
+main_window=$window
+sleep 0.5  # the first paint
 xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window again."
 for key in alt Return; do
   xdotool key "$key" || fail "xdotool cannot press $key."
