@@ -109,14 +109,5 @@ expect_clipboard "$expected_back" 'back'
 # --- The exit button (Button1 at 581,182, 97x33) ends the program, with exit code 0.
 
 click $((581 + 48)) $((182 + 16)) 'the exit button'
-for _ in $(seq 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 seconds after its exit button was clicked."
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status after its exit button; expected 0."
-echo "ok: the exit button ended the program with exit code 0"
+expect_clean_exit 'the exit button'
 echo "PASS: the typical job"

@@ -85,6 +85,21 @@ start_program() {  # start_program PROGRAM
   menu=$((height - 574))
 }
 
+# Waits up to 5 seconds for the program to end after WHAT, and fails unless it ended with
+# exit code 0.
+expect_clean_exit() {  # expect_clean_exit WHAT
+  for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 seconds after $1."
+  wait "$program_pid"
+  local status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status after $1; expected 0."
+  echo "ok: $1 ended the program with exit code 0"
+}
+
 # A left click at point X,Y of the main window's client area.
 click() {  # click X Y WHAT
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $3."

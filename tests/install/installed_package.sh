@@ -70,12 +70,12 @@ packaged "$program" || fail "Exec=$exec_line starts $program, which the package 
 
 start_x_session "$program"
 # Starts the program as the desktop entry does, in the entry's folder.
-start_program() {
+start_from_entry() {
   (cd "$path" && exec "$program" "${command[@]:1}") >>"$work/program.log" 2>&1 &
   program_pid=$!
   cleanup_pids+=("$program_pid")
 }
-start_program
+start_from_entry
 
 # Waits up to 10 seconds for a visible window titled $1 and sets `window` to it.
 wait_for_window() {  # wait_for_window TITLE
@@ -117,7 +117,7 @@ echo "ok: «О программе» shows $path/Help1.txt"
 # that this X server lacks: this run ends here, and a second one is ended with «Выход».
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
-start_program
+start_from_entry
 wait_for_window "$title" || fail "no window titled '$title' when started again."
 main_window=$window
 sleep 0.5  # the first paint
@@ -126,16 +126,7 @@ for key in alt Return; do
   xdotool key "$key" || fail "xdotool cannot press $key."
   sleep 0.3
 done
-for _ in $(seq 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 seconds after «Выход» in its menu."
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status after «Выход»; expected 0."
-echo "ok: «Выход» ended the program with exit code 0"
+expect_clean_exit '«Выход» in its menu'
 
 # --- The command-line program.
 
