@@ -32,5 +32,12 @@ int main(int argc, char* argv[]) {
         Form1->move(frame.topLeft());
     }
     Form1->show();
+    // `listoran book.pdf`, as the desktop's "Open with" starts it: the document opens once the
+    // window is on the screen.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
+        const QString path = arguments.at(1);
+        QMetaObject::invokeMethod(
+            Form1, [Form1, path] { Form1->openDocument(path); }, Qt::QueuedConnection);
+    }
     return app.exec();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "impose_job.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "pdf_pages.h"
 #include "pending_file.h"
 #include "printable_text.h"
+#include "sheet_files.h"
 #include "sheet_imposer.h"
 
 namespace listoran::cli {
@@ -19,13 +19,6 @@ namespace listoran::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Without a progress callback nothing cancels a document.
-void writeSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides, PendingFile& file) {
-    if (!imposer.write(sides, ::fileno(file.stream()), file.target().string())) {
-        throw std::logic_error("imposing cancelled without a canceller");
-    }
-}
 
 std::string printSheets(SheetImposer& imposer, const std::vector<ImposedSide>& sides,
                         const std::string& printer, const std::string& title) {
@@ -55,7 +48,6 @@ PdfJobResult runImposeJob(const Options& options) {
                          {options.perSheet, options.twoSided, paper});
     const std::vector<ImposedSide> fronts = imposedSides(layout, Side::Front, false);
     const std::vector<ImposedSide> backs = imposedSides(layout, Side::Back, options.turnBacks);
-    const std::string name = input.stem().string() + "-sheets-";
 
     PdfJobResult result;
     if (options.printer) {
@@ -66,38 +58,15 @@ PdfJobResult runImposeJob(const Options& options) {
         const std::vector<ImposedSide> sides = options.duplex        ? duplexSides(fronts, backs)
                                                : side == Side::Front ? fronts
                                                                      : backs;
-        result.notes.push_back(printSheets(imposer, sides, *options.printer, name + which));
+        result.notes.push_back(printSheets(imposer, sides, *options.printer,
+                                           sheetsName(input.stem().string(), which)));
         return result;
     }
 
-    const fs::path folder = outputFolder(options);
-    std::vector<OutputDocument> documents;
-    if (options.duplex) {
-        const fs::path target = folder / (name + "duplex.pdf");
-        // Two-sided, a job with pages has a front; the refusal leaves none without one.
-        const std::vector<ImposedSide> sides = duplexSides(fronts, backs);
-        if (sides.empty()) {
-            result.notes.push_back(emptySideNote(Side::Front, target));
-        } else {
-            documents.push_back(
-                {target, [&, sides](PendingFile& file) { writeSheets(imposer, sides, file); }});
-        }
-    } else {
-        std::vector<std::pair<Side, const std::vector<ImposedSide>*>> lists{{Side::Front, &fronts}};
-        if (options.twoSided) lists.emplace_back(Side::Back, &backs);
-        for (const auto& [side, sides] : lists) {
-            const fs::path target =
-                folder / (name + (side == Side::Front ? "front.pdf" : "back.pdf"));
-            if (sides->empty()) {
-                result.notes.push_back(emptySideNote(side, target));
-                continue;
-            }
-            documents.push_back({target, [&imposer, sides](PendingFile& file) {
-                                     writeSheets(imposer, *sides, file);
-                                 }});
-        }
-    }
-    writeDocuments(documents, options.force, result);
+    SheetFiles files = sheetFiles(imposer, fronts, backs, options.twoSided, options.duplex,
+                                  outputFolder(options), input.stem().string());
+    result.notes = std::move(files.notes);
+    writeDocuments(files.documents, options.force, result);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "document_pages.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "pdf_pages.h"
@@ -17,18 +18,6 @@ namespace listoran::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-// "1 страница", "3 страницы", "12 страниц".
-std::string pagesWord(std::int32_t n) {
-    const std::int32_t lastTwo = n % 100;
-    const std::int32_t last = n % 10;
-    std::string word = "страниц";
-    if (lastTwo < 11 || lastTwo > 14) {
-        if (last == 1) word = "страница";
-        if (last >= 2 && last <= 4) word = "страницы";
-    }
-    return std::to_string(n) + " " + word;
-}
 
 [[noreturn]] void badInput(const std::string& message) { throw JobError(kExitBadInput, message); }
 

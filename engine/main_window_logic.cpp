@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window_logic.h"
 
+#include "document_pages.h"
 #include "layout.h"
 #include "layout_list.h"
 #include "page_coverage.h"
@@ -46,6 +47,7 @@ void MainWindowLogic::PanelRight(bool enabled) {
 }
 
 void MainWindowLogic::resultReset() {
+    m_layoutShown = false;
     PanelLeft(false);
     PanelRight(false);
     Button2Enabled = true;
@@ -92,13 +94,32 @@ void MainWindowLogic::Button2Click() {
                   .lastPage = SpinEdit2.Value(),
                   .pagesPerSheet = pickPagesPerSheet(controls()),
                   .twoSided = Print2};
-    const Layout layout = layoutOf(job);
+    Layout layout = layoutOf(job);
     // Refused before anything changes, so the window stays ready for a corrected job.
     checkNoPagesLost(layout);
     Button2Enabled = false;
     fillLists(layout, results.front.list, results.back.list);
+    m_layout = std::move(layout);
+    m_layoutShown = true;
     PanelLeft(true);
     if (Print2) PanelRight(true);
+}
+
+void MainWindowLogic::openDocument(std::int32_t pages) {
+    checkDocumentPages(pages);
+    SpinEdit1.setValue(1);
+    SpinEdit2.setValue(pages);
+    m_documentPages = pages;
+}
+
+MainWindowLogic::DocumentCommands MainWindowLogic::documentCommands() const {
+    DocumentCommands commands;
+    commands.close = m_documentPages.has_value();
+    const bool sheets = commands.close && m_layoutShown;
+    commands.save = sheets;
+    commands.printFronts = sheets && m_layout.lineCount(Side::Front) > 0;
+    commands.printBacks = sheets && m_layout.lineCount(Side::Back) > 0;
+    return commands;
 }
 
 std::string MainWindowLogic::schemeName() const {

@@ -8,11 +8,14 @@
 // SpinEdit2Change inside the write; RadioButton2Click runs RadioButton3Click; the mirror
 // handlers run the other list's click handler.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "clipboard.h"
 #include "job_rules.h"
+#include "layout.h"
 #include "radio_group.h"
 #include "selection.h"
 #include "spin_field.h"
@@ -49,6 +52,24 @@ public:
     void PanelLeft(bool enabled);
     void PanelRight(bool enabled);
 
+    // The document the window works on, when one is open. Opening one of `pages` pages writes
+    // the first page := 1, then the last page := pages through the fields, so the page rules
+    // run as for any other change. Raises DocumentError, before anything changes, for a
+    // document the window does not take (see checkDocumentPages).
+    void openDocument(std::int32_t pages);
+    void closeDocument() { m_documentPages.reset(); }
+    const std::optional<std::int32_t>& documentPages() const { return m_documentPages; }
+    // The layout that the lists show; nothing before a build and after any reset of the lists.
+    const Layout* shownLayout() const { return m_layoutShown ? &m_layout : nullptr; }
+    // The Документ menu's commands that can run now ("Открыть PDF…" always can).
+    struct DocumentCommands {
+        bool save = false;         // the sheets of the shown layout to PDF files
+        bool printFronts = false;
+        bool printBacks = false;
+        bool close = false;
+        bool operator==(const DocumentCommands&) const = default;
+    };
+    DocumentCommands documentCommands() const;
     // The name of the scheme picture for the checked buttons: "1_2" ... "2_8".
     std::string schemeName() const;
 
@@ -72,6 +93,9 @@ public:
 private:
     void resultReset();
     JobControls controls();
+    std::optional<std::int32_t> m_documentPages;
+    Layout m_layout;  // kept between builds for its storage
+    bool m_layoutShown = false;
 
     Clipboard& m_clipboard;
     std::function<void()> m_onSchemeChange;

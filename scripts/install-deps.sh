@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
   fonts-liberation2 libqt6widgets6 qt6-qpa-plugins
+  # Qt's own dialogs and buttons in Russian
+  qt6-translations-l10n
   # tests: a real X server, a way to drive it, and the clipboard read from outside
   xvfb xauth xdotool xclip x11-utils
   # pictures: render the SVG sources, screenshots

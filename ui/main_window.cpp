@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     applyLook();
     m_logic.setOnSchemeChange([this] { Ris(); });
     connectControls();
+    connectDocumentMenu();
     FormCreate();
 }
 
@@ -189,19 +190,6 @@ void TForm1::connectSpinEdit(SpinEdit* widget, SpinField& field) {
     connect(widget, &SpinEdit::stepDown, this,
             [this, &field] { handle([&] { field.DownClick(); }); });
     connect(widget, &SpinEdit::left, this, [this, &field] { handle([&] { field.leave(); }); });
-}
-
-template <typename Handler>
-void TForm1::handle(Handler&& handler) {
-    // The window shows the state the handler reached, also when an error ended it.
-    struct RefreshAfter {
-        TForm1* form;
-        ~RefreshAfter() { form->refresh(); }
-    };
-    errorreport::run([&] {
-        RefreshAfter refreshAfter{this};
-        handler();
-    });
 }
 
 void TForm1::FormCreate() {
@@ -331,4 +319,5 @@ void TForm1::refresh() {
         {ui->Label15, back.mirrorLabel},
     };
     for (auto [widget, enabled] : enabledFlags) setOwnEnabled(widget, enabled);
+    showDocument();
 }

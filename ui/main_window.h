@@ -7,6 +7,7 @@
 //   Panel1: ListBox1 front list, Button3 select all, Button5 copy, Panel4/Label14 mirror to back
 //   Panel2: ListBox2 back list,  Button4 select all, Button6 copy, Panel5/Label15 mirror to front
 //   Image1               scheme picture             Button1, N5  exit; N2, N3  help texts
+//   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, close
 //
 // Every event runs the engine's handler for it (MainWindowLogic); then the window shows the
 // engine's state again. An error that ends a handler goes to the error report.
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "document_module.h"
+#include "error_report.h"
 #include "main_window_logic.h"
 #include "qt_clipboard.h"
 
@@ -49,8 +52,24 @@ public:
     // Loads the scheme picture for the checked buttons into Image1.
     void Ris();
 
+    // The document: given as the program's argument, dropped on the window, or chosen.
+    void openDocument(const QString& path);
+    void OpenDocumentClick();
+    void SaveSheetsClick();
+    void PrintFrontsClick();
+    void PrintBacksClick();
+    void CloseDocumentClick();
+    // Saving and printing once the folder or the printer is chosen.
+    void saveSheetsTo(const QString& folder);
+    void printSheets(listoran::Side side, const listoran::document::PrintSettings& settings);
+    // Tests give the window the module's work directly instead of the loaded module.
+    void useDocumentModule(listoran::document::Module* module) { m_documentModule = module; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     template <typename Handler>
@@ -60,10 +79,32 @@ private:
     void connectSpinEdit(SpinEdit* widget, listoran::SpinField& field);
     void refresh();
     void showList(LineList* view, LayoutListModel* model, const listoran::LayoutList& list);
+    void showDocument();
+    void connectDocumentMenu();
+    listoran::document::Module& documentModule();
+    // The layout on show, checked against the open document; raises when sheets cannot be made.
+    const listoran::Layout& printableLayout() const;
+    void printSide(listoran::Side side);
 
     std::unique_ptr<Ui::TForm1> ui;
     QtClipboard m_clipboard;
     listoran::MainWindowLogic m_logic{m_clipboard};
     LayoutListModel* m_frontLines = nullptr;  // ListBox1's lines
     LayoutListModel* m_backLines = nullptr;   // ListBox2's lines
+    listoran::document::Module* m_documentModule = nullptr;  // loaded with the first document
+    std::unique_ptr<listoran::document::Document> m_document;
+    QString m_documentPath;
 };
+
+template <typename Handler>
+void TForm1::handle(Handler&& handler) {
+    // The window shows the state the handler reached, also when an error ended it.
+    struct RefreshAfter {
+        TForm1* form;
+        ~RefreshAfter() { form->refresh(); }
+    };
+    errorreport::run([&] {
+        RefreshAfter refreshAfter{this};
+        handler();
+    });
+}

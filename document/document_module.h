@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's work on a PDF document: reading it, saving the imposed sheets of the window's
+// layout, printing them. It lives in a module of its own, listoran-document.so, which the
+// window loads when the first document is opened: the PDF and print libraries it is built on
+// would slow down every start of the program, with a document or without.
+//
+// Only this header is shared between the program and the module. Errors come out as
+// std::exception carrying a message for the user (Russian, in lower case, without a final
+// period). The calls that take a WorkProgress are meant for a worker thread; one document is
+// used by one call at a time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout.h"
+
+class QWidget;
+
+namespace listoran::document {
+
+// How far the work is: done out of total (total > 0). Called on the working thread; returning
+// false cancels the work.
+using WorkProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// What the print dialog chose.
+struct PrintSettings {
+    std::string printer;
+    double paperWidth = 0;   // in points (1/72 inch)
+    double paperHeight = 0;
+    bool turnBacks = false;  // backs rotated by 180° on their sheets
+};
+
+class Document {
+public:
+    virtual ~Document() = default;
+
+    virtual std::int32_t pageCount() const = 0;
+
+    // The files that saveSheets writes into `folder` for this layout, front first, as
+    // listoran-layout --impose names them. Pages of the layout past the document's end are
+    // blank cells; the layout's first page must be in the document.
+    virtual std::vector<std::string> sheetFiles(const Layout& layout,
+                                                const std::string& folder) = 0;
+    // Writes them on the paper of the user's locale, all or none; replace: files of those
+    // names may be replaced. Returns false when progress cancelled it: then nothing is written.
+    virtual bool saveSheets(const Layout& layout, const std::string& folder, bool replace,
+                            const WorkProgress& progress) = 0;
+
+    // Prints the sheets of the given lines of one list (all its lines when `lines` is empty)
+    // as one job. Returns the job's number, or nothing when progress cancelled it; no job is
+    // left half-sent either way.
+    virtual std::optional<int> printSheets(const Layout& layout, Side side,
+                                           const std::vector<int>& lines,
+                                           const PrintSettings& settings,
+                                           const WorkProgress& progress) = 0;
+};
+
+class Module {
+public:
+    virtual ~Module() = default;
+
+    // Reads a PDF document.
+    virtual std::unique_ptr<Document> open(const std::string& path) = 0;
+
+    // The print dialog for one list's sheets: the printers, the paper and the turning of the
+    // backs, starting from what was chosen last. Nothing when the user cancels. Raises when
+    // there is no printer to choose, saying why (no print system running, no printer set up).
+    virtual std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side) = 0;
+};
+
+}  // namespace listoran::document
+
+// The module's one entry point, found by name when the module is loaded.
+extern "C" listoran::document::Module* listoran_document_module();
+inline constexpr char kDocumentModuleEntry[] = "listoran_document_module";

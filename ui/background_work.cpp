@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "background_work.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace backgroundwork {
+
+namespace {
+
+// Keeps the user's input away from everything but the progress dialog, also before the
+// dialog appears (a modal dialog blocks the window only once it is shown).
+class InputBlocker : public QObject {
+public:
+    explicit InputBlocker(QWidget* allowed) : m_allowed(allowed) { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return !belongsToDialog(watched);
+        case QEvent::Close:
+            // The window stays until its work has ended.
+            if (!belongsToDialog(watched) && watched->isWidgetType()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool belongsToDialog(QObject* object) const {
+        for (QObject* o = object; o != nullptr; o = o->parent()) {
+            if (o == m_allowed) return true;
+        }
+        return false;
+    }
+
+    QWidget* m_allowed;
+};
+
+}  // namespace
+
+bool run(QWidget* window, const QString& label, const Work& work) {
+    std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> total{0};
+    std::atomic<bool> cancelled{false};
+    bool completed = false;
+    std::exception_ptr error;
+
+    QProgressDialog dialog(label, QStringLiteral("Отмена"), 0, 0, window);
+    dialog.setWindowTitle(QStringLiteral("Листоран"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(500);
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
+    InputBlocker blocker(&dialog);
+
+    const listoran::document::WorkProgress progress = [&](std::int64_t d, std::int64_t t) {
+        done = d;
+        total = t;
+        return !cancelled.load();
+    };
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            completed = work(progress);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer shownProgress;
+    shownProgress.setInterval(50);
+    QObject::connect(&shownProgress, &QTimer::timeout, [&] {
+        const std::int64_t of = total.load();
+        if (of <= 0 || dialog.wasCanceled()) return;
+        constexpr int kSteps = 1000;
+        dialog.setMaximum(kSteps);
+        dialog.setValue(static_cast<int>(done.load() * kSteps / of));
+    });
+    thread->start();
+    shownProgress.start();
+    // A finish before the loop runs still reaches it: the signal is queued to this thread.
+    if (!thread->isFinished()) loop.exec();
+    thread->wait();
+    shownProgress.stop();
+
+    if (error) std::rethrow_exception(error);
+    return completed && !cancelled.load();
+}
+
+}  // namespace backgroundwork

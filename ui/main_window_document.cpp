@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's document: a PDF opened by its menu, its argument or a drop, whose imposed
+// sheets are saved or printed, fronts first and then backs. With no document open the window
+// is the page-list tool it always was.
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <stdexcept>
+#include <vector>
+
+#include "background_work.h"
+#include "document_module_loader.h"
+#include "document_pages.h"
+#include "main_window.h"
+#include "qt_translation.h"
+#include "spin_edit.h"
+#include "ui_main_window.h"
+
+using listoran::Layout;
+using listoran::Side;
+using listoran::document::PrintSettings;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Листоран");
+
+// The one local file a drag carries, or nothing.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    return urls.front().toLocalFile();
+}
+
+// Runs a step of the work on a document, giving its error the context the user needs.
+template <typename Step>
+decltype(auto) withContext(const QString& context, Step&& step) {
+    try {
+        return step();
+    } catch (const listoran::DocumentError&) {
+        throw;  // already says what to do
+    } catch (const std::exception& e) {
+        throw std::runtime_error((context + QStringLiteral(": ") + QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
+}
+
+std::string fileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString fileNames(const std::vector<std::string>& paths) {
+    QStringList names;
+    for (const std::string& path : paths) {
+        names << QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    }
+    return names.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void TForm1::connectDocumentMenu() {
+    setAcceptDrops(true);
+    // A file dropped on a page field opens it; the field must not take its address as text.
+    for (SpinEdit* field : {ui->SpinEdit1, ui->SpinEdit2}) field->lineEdit()->setAcceptDrops(false);
+    connect(ui->OpenDocumentAction, &QAction::triggered, this, &TForm1::OpenDocumentClick);
+    connect(ui->SaveSheetsAction, &QAction::triggered, this, &TForm1::SaveSheetsClick);
+    connect(ui->PrintFrontsAction, &QAction::triggered, this, &TForm1::PrintFrontsClick);
+    connect(ui->PrintBacksAction, &QAction::triggered, this, &TForm1::PrintBacksClick);
+    connect(ui->CloseDocumentAction, &QAction::triggered, this, &TForm1::CloseDocumentClick);
+}
+
+listoran::document::Module& TForm1::documentModule() {
+    if (m_documentModule == nullptr) m_documentModule = &documentmodule::load();
+    return *m_documentModule;
+}
+
+void TForm1::showDocument() {
+    const auto commands = m_logic.documentCommands();
+    const bool open = m_document != nullptr;
+    ui->SaveSheetsAction->setEnabled(open && commands.save);
+    ui->PrintFrontsAction->setEnabled(open && commands.printFronts);
+    ui->PrintBacksAction->setEnabled(open && commands.printBacks);
+    ui->CloseDocumentAction->setEnabled(open && commands.close);
+    setWindowTitle(open ? QFileInfo(m_documentPath).fileName() + QStringLiteral(" — ") + kTitle
+                        : kTitle);
+}
+
+void TForm1::openDocument(const QString& path) {
+    qttranslation::useRussian();
+    handle([&] {
+        listoran::document::Module& module = withContext(
+            QStringLiteral("Документ не открыт"), [this]() -> auto& { return documentModule(); });
+        std::unique_ptr<listoran::document::Document> opened;
+        const bool done = withContext(QStringLiteral("Документ не открыт"), [&] {
+            return backgroundwork::run(this, QStringLiteral("Открывается документ…"),
+                                       [&](const listoran::document::WorkProgress& progress) {
+                                           opened = module.open(fileSystemName(path));
+                                           // Opening cannot stop halfway; a cancel drops it.
+                                           return progress(1, 1);
+                                       });
+        });
+        if (!done) return;
+        // Refused before the fields change, when the window does not take the document.
+        m_logic.openDocument(opened->pageCount());
+        m_document = std::move(opened);
+        m_documentPath = path;
+    });
+}
+
+void TForm1::OpenDocumentClick() {
+    qttranslation::useRussian();
+    const QString folder =
+        m_document ? QFileInfo(m_documentPath).absolutePath() : QString();
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Открыть PDF"), folder,
+        QStringLiteral("Документы PDF (*.pdf *.PDF);;Все файлы (*)"));
+    if (!path.isEmpty()) openDocument(path);
+}
+
+void TForm1::CloseDocumentClick() {
+    handle([this] {
+        m_document.reset();
+        m_documentPath.clear();
+        m_logic.closeDocument();
+    });
+}
+
+const Layout& TForm1::printableLayout() const {
+    const Layout* layout = m_logic.shownLayout();
+    if (!m_document || layout == nullptr || !m_logic.documentPages()) {
+        throw std::logic_error("no document or no layout to make sheets of");
+    }
+    listoran::checkLayoutInDocument(*layout, *m_logic.documentPages());
+    return *layout;
+}
+
+void TForm1::SaveSheetsClick() {
+    qttranslation::useRussian();
+    handle([this] {
+        printableLayout();  // refused before a folder is asked for
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Папка для листов"), QFileInfo(m_documentPath).absolutePath());
+        if (!folder.isEmpty()) saveSheetsTo(folder);
+    });
+}
+
+void TForm1::saveSheetsTo(const QString& folder) {
+    handle([&] {
+        const Layout layout = printableLayout();
+        const QString context = QStringLiteral("Листы не сохранены");
+        const std::vector<std::string> files = withContext(
+            context, [&] { return m_document->sheetFiles(layout, fileSystemName(folder)); });
+        std::vector<std::string> existing;
+        for (const std::string& file : files) {
+            const QFileInfo info(QFile::decodeName(file.c_str()));
+            if (info.exists() || info.isSymLink()) existing.push_back(file);
+        }
+        if (!existing.empty() &&
+            QMessageBox::question(this, kTitle,
+                                  QStringLiteral("В папке уже есть:\n%1\n\nЗаменить?")
+                                      .arg(fileNames(existing)),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        const bool saved = withContext(context, [&] {
+            return backgroundwork::run(
+                this, QStringLiteral("Сохраняются листы…"),
+                [&](const listoran::document::WorkProgress& progress) {
+                    return m_document->saveSheets(layout, fileSystemName(folder),
+                                                  !existing.empty(), progress);
+                });
+        });
+        if (saved) {
+            QMessageBox::information(
+                this, kTitle, QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files)));
+        }
+    });
+}
+
+void TForm1::PrintFrontsClick() { printSide(Side::Front); }
+void TForm1::PrintBacksClick() { printSide(Side::Back); }
+
+void TForm1::printSide(Side side) {
+    qttranslation::useRussian();
+    handle([&] {
+        printableLayout();  // refused before the print dialog opens
+        const std::optional<PrintSettings> settings =
+            withContext(QStringLiteral("Печать невозможна"),
+                        [&] { return documentModule().askPrintSettings(this, side); });
+        if (settings) printSheets(side, *settings);
+    });
+}
+
+void TForm1::printSheets(Side side, const PrintSettings& settings) {
+    handle([&] {
+        const Layout layout = printableLayout();
+        // The list's selected lines, or all of them when none is selected.
+        const listoran::LayoutList& list = m_logic.results[side].list;
+        std::vector<int> lines;
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.selected(i)) lines.push_back(i);
+        }
+        const bool fronts = side == Side::Front;
+        std::optional<int> job;
+        const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
+            return backgroundwork::run(
+                this,
+                fronts ? QStringLiteral("Печатаются лицевые стороны…")
+                       : QStringLiteral("Печатаются оборотные стороны…"),
+                [&](const listoran::document::WorkProgress& progress) {
+                    job = m_document->printSheets(layout, side, lines, settings, progress);
+                    return job.has_value();
+                });
+        });
+        if (!sent) return;
+        const QString printer = QStringLiteral("«%1»").arg(QString::fromStdString(settings.printer));
+        QString message;
+        if (!fronts) {
+            message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
+        } else if (layout.lineCount(Side::Back) == 0) {
+            message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);
+        } else {
+            // The back list's own hint says how the stack goes back in.
+            message = QStringLiteral("Лицевые стороны отправлены на принтер %1.\n\n"
+                                     "Когда они напечатаются, вложите напечатанную стопку "
+                                     "обратно в лоток. %2.\n\n"
+                                     "Затем выберите «%3».")
+                          .arg(printer, ui->Label9->text(),
+                               ui->PrintBacksAction->text());
+        }
+        QMessageBox::information(this, kTitle, message);
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!draggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!draggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = draggedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Opened once the drop has returned: the program that the file came from waits for it.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openDocument(path); }, Qt::QueuedConnection);
+}
