@@ -25,8 +25,10 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desk
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metadata"
 
 value() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
-[ "$(value Exec)" = listoran ] || fail "Exec= is not the installed program"
-[ -x "$root/usr/bin/$(value Exec)" ] || fail "Exec= names no installed program"
+# "Open with" hands the entry one file.
+[ "$(value Exec)" = "listoran %f" ] || fail "Exec= is not the installed program with one file"
+[ -x "$root/usr/bin/$(value Exec | cut -d' ' -f1)" ] || fail "Exec= names no installed program"
+[[ ";$(value MimeType)" == *";application/pdf;"* ]] || fail "the entry does not open PDF documents"
 icon=$(value Icon)
 for size in 16 24 32 48 64 128 256; do
   [ -f "$share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no ${size}px icon named $icon"
@@ -42,7 +44,18 @@ for help in Help1.txt Help2.txt; do
   [ -f "$root$path/$help" ] || fail "$help is not in the entry's Path= ($path)"
 done
 
+# The window loads its document module from beside the programs' folder, and links none of the
+# libraries the module brings in, which would slow down every start.
+module=$(find "$root/usr" -name listoran-document.so)
+[ -n "$module" ] || fail "the document module is not installed"
+case "$module" in "$root"/usr/lib/*/listoran-document.so) ;;
+  *) fail "the document module is not in a private folder under /usr/lib: ${module#"$root"}" ;; esac
+needed=$(readelf -d "$root/usr/bin/listoran" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libqpdf libcups libQt6PrintSupport; do
+  if grep -q "^$library" <<<"$needed"; then fail "the window links $library at start-up"; fi
+done
+
 for page in listoran listoran-layout; do
   man -l "$share/man/man1/$page.1" >/dev/null 2>&1 || fail "man cannot read $page.1"
 done
-echo "install: desktop entry, metadata, icons, help texts and man pages in place"
+echo "install: desktop entry, metadata, icons, help texts, man pages and document module in place"

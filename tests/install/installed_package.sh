@@ -69,9 +69,15 @@ packaged "$program" || fail "Exec=$exec_line starts $program, which the package 
 [ -n "$path" ] && [ -d "$path" ] || fail "the desktop entry's Path= '$path' is not a folder."
 
 start_x_session "$program"
-# Starts the program as the desktop entry does, in the entry's folder.
+# Starts the program as the desktop entry does, in the entry's folder; a file given here takes
+# the place of the entry's %f, as "Open with" does.
 start_from_entry() {
-  (cd "$path" && exec "$program" "${command[@]:1}") >>"$work/program.log" 2>&1 &
+  local -a arguments=("${command[@]:1}")
+  if [ $# -gt 0 ]; then
+    read -r -a arguments <<<"$(sed "s|%f|$1|; s/%[FuUick]//g; s/%%/%/g" <<<"$exec_line")"
+    arguments=("${arguments[@]:1}")
+  fi
+  (cd "$path" && exec "$program" "${arguments[@]}") >>"$work/program.log" 2>&1 &
   program_pid=$!
   cleanup_pids+=("$program_pid")
 }
@@ -114,12 +120,21 @@ done
 echo "ok: «О программе» shows $path/Help1.txt"
 
 # The information window closes only with its close box or Alt+F4, which need a window manager
-# that this X server lacks: this run ends here, and a second one is ended with «Выход».
+# that this X server lacks: this run ends here, and a second one, opening a PDF document as
+# "Open with" does, is ended with «Выход». The document's name in the title shows that the
+# installed program found its document module and read the file with it.
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
-start_from_entry
-wait_for_window "$title" || fail "no window titled '$title' when started again."
+# A one-page PDF; its cross-reference table is left out, which PDF readers rebuild.
+printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
+  '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj' \
+  '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >> endobj' \
+  'trailer << /Root 1 0 R >>' '%%EOF' >"$work/leaflet.pdf"
+start_from_entry "$work/leaflet.pdf"
+wait_for_window "leaflet.pdf — $title" ||
+  fail "no window titled 'leaflet.pdf — $title' when started with a PDF document."
 main_window=$window
+echo "ok: Exec=$exec_line with a PDF document opens it"
 sleep 0.5  # the first paint
 xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window again."
 for key in alt Return; do
