@@ -111,7 +111,9 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     shownProgress.stop();
 
     if (error) std::rethrow_exception(error);
-    return completed && !cancelled.load();
+    // A cancel that came too late to stop the work leaves it done: a job that went to the
+    // printer must be reported as sent.
+    return completed;
 }
 
 }  // namespace backgroundwork
