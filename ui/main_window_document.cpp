@@ -3,6 +3,7 @@
 // sheets are saved or printed, fronts first and then backs. With no document open the window
 // is the page-list tool it always was.
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
 #include <stdexcept>
 #include <vector>
@@ -114,8 +116,14 @@ void TForm1::openDocument(const QString& path) {
 
 void TForm1::OpenDocumentClick() {
     qttranslation::useRussian();
-    const QString folder =
-        m_document ? QFileInfo(m_documentPath).absolutePath() : QString();
+    // The program runs in the folder of its help texts: the first document is looked for among
+    // the user's documents instead.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_document) {
+        folder = QFileInfo(m_documentPath).absolutePath();
+    } else if (!QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Открыть PDF"), folder,
         QStringLiteral("Документы PDF (*.pdf *.PDF);;Все файлы (*)"));
