@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #include "main_window_controls.h"
 #include "modal_answers.h"
 #include "numbered_pdf.h"
+#include "paper_size.h"
 #include "pdf_module.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
@@ -146,6 +152,31 @@ private slots:
         QCOMPARE(titles.at(titles.size() - 2), QStringLiteral("Справка"));
         QCOMPARE(action("OpenDocumentAction")->shortcut(), QKeySequence(QKeySequence::Open));
         QVERIFY(action("OpenDocumentAction")->isEnabled());
+    }
+
+    // Ctrl+O asks for the file with a file dialog, which starts in the open document's folder.
+    void openingThroughTheMenu() {
+        const QString first = makeDocument(QStringLiteral("first.pdf"), 8);
+        const QString second = makeDocument(QStringLiteral("second.pdf"), 12);
+        QString startFolder;
+        ModalAnswers answers;
+        const auto choose = [&](const QString& path) {
+            return [&, path](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog != nullptr);
+                startFolder = dialog->directory().absolutePath();
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            };
+        };
+        answers.then(choose(first)).then(choose(second));
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(form->windowTitle(), QStringLiteral("first.pdf — Листоран"));
+        action("OpenDocumentAction")->trigger();
+        QCOMPARE(startFolder, QFileInfo(first).absolutePath());
+        QCOMPARE(form->windowTitle(), QStringLiteral("second.pdf — Листоран"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("12"));
+        QCOMPARE(answers.seen().size(), std::size_t{2});
     }
 
     // `listoran book.pdf`: the document opens once the event loop runs, as after the window
@@ -329,9 +360,36 @@ private slots:
         const std::filesystem::path saved = out.path().toStdString();
         QCOMPARE(sheetPages(saved / "book-sheets-front.pdf"), listedSheets(fronts, documentPages));
         QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
+        // On the paper of the user's locale, in either orientation.
+        const listoran::cli::PaperSize paper = listoran::cli::localePaperSize();
+        for (const auto& sheet : listoran::cli::test::readTextPages(saved / "book-sheets-front.pdf")) {
+            QCOMPARE(std::lround(std::min(sheet.width, sheet.height)),
+                     std::lround(std::min(paper.width, paper.height)));
+            QCOMPARE(std::lround(std::max(sheet.width, sheet.height)),
+                     std::lround(std::max(paper.width, paper.height)));
+        }
         if (documentPages == 10) {
             QCOMPARE(listedSheets(fronts, documentPages).front(), QStringLiteral("-|1"));
         }
+    }
+
+    // A folder that cannot be written is reported, and nothing is left in it.
+    void aFolderThatCannotBeWrittenIsReported() {
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
+        click(c().Button2);
+        QTemporaryDir out;
+        QFile plainFile(out.filePath(QStringLiteral("not a folder")));
+        QVERIFY(plainFile.open(QIODevice::WriteOnly));
+        plainFile.close();
+        ModalAnswers answers;
+        answers.thenOk();
+        form->saveSheetsTo(plainFile.fileName());
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QVERIFY2(answers.seen().front().text.startsWith(QStringLiteral("Листы не сохранены: ")),
+                 qPrintable(answers.seen().front().text));
+        QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList({"not a folder"}));
     }
 
     // Files of the same names are replaced only when the user says so; «Нет» leaves every
