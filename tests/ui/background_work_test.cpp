@@ -4,6 +4,8 @@
 // for slow builds (sanitizers on two cores): bounds are checked where lateness cannot break
 // them.
 
+#include "background_work.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -17,8 +19,6 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
-
-#include "background_work.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,9 +55,9 @@ struct WindowState {
 };
 
 char* toString(const WindowState& s) {
-    return qstrdup(qPrintable(QStringLiteral("%1..%2 [%3] [%4] «%5» {%6}")
-                                  .arg(s.first, s.last, s.fronts.join(u' '), s.backs.join(u' '),
-                                       s.title, s.commands)));
+    return qstrdup(qPrintable(
+        QStringLiteral("%1..%2 [%3] [%4] «%5» {%6}")
+            .arg(s.first, s.last, s.fronts.join(u' '), s.backs.join(u' '), s.title, s.commands)));
 }
 
 }  // namespace
@@ -76,10 +76,9 @@ private:
     // A document whose page k shows the number k, in the test's folder.
     QString makeDocument(const QString& name, int pages) const {
         const QString path = folder.filePath(name);
-        listoran::cli::test::makeNumberedPdf(
-            path.toStdString(),
-            std::vector<listoran::cli::test::PageShape>(static_cast<std::size_t>(pages),
-                                                        {595, 842, 0}));
+        listoran::cli::test::makeNumberedPdf(path.toStdString(),
+                                             std::vector<listoran::cli::test::PageShape>(
+                                                 static_cast<std::size_t>(pages), {595, 842, 0}));
         return path;
     }
 
@@ -224,8 +223,10 @@ private slots:
         };
         for (const QList<QUrl>& urls : refused) {
             QMimeData data;
-            if (urls.isEmpty()) data.setText(path);
-            else data.setUrls(urls);
+            if (urls.isEmpty())
+                data.setText(path);
+            else
+                data.setUrls(urls);
             QDragEnterEvent enter(c().Label4->mapTo(form.get(), QPoint(2, 2)), Qt::CopyAction,
                                   &data, Qt::LeftButton, {});
             QApplication::sendEvent(form->windowHandle(), &enter);
@@ -273,8 +274,8 @@ private slots:
         QTest::newRow("cut off") << "cut.pdf" << QByteArray("%PDF-1.4\n1 0 obj\n<<") << 0
                                  << "Документ не открыт";
         QTest::newRow("missing") << "missing.pdf" << QByteArray() << -1 << "Документ не открыт";
-        QTest::newRow("1001 pages") << "long.pdf" << QByteArray() << 1001
-                                    << "В документе 1001 страница";
+        QTest::newRow("1001 pages")
+            << "long.pdf" << QByteArray() << 1001 << "В документе 1001 страница";
     }
     void aFileThatIsNotATakenPdfChangesNothing() {
         QFETCH(QString, name);
@@ -301,7 +302,8 @@ private slots:
         const ModalAnswers::Seen& report = answers.seen().front();
         QCOMPARE(report.name, QStringLiteral("errorReport"));
         QVERIFY2(report.text.startsWith(reported), qPrintable(report.text));
-        if (pages > 1000) QVERIFY2(report.text.contains("listoran-layout"), qPrintable(report.text));
+        if (pages > 1000)
+            QVERIFY2(report.text.contains("listoran-layout"), qPrintable(report.text));
         QCOMPARE(state(), before);
     }
 
@@ -362,7 +364,8 @@ private slots:
         QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
         // On the paper of the user's locale, in either orientation.
         const listoran::cli::PaperSize paper = listoran::cli::localePaperSize();
-        for (const auto& sheet : listoran::cli::test::readTextPages(saved / "book-sheets-front.pdf")) {
+        for (const auto& sheet :
+             listoran::cli::test::readTextPages(saved / "book-sheets-front.pdf")) {
             QCOMPARE(std::lround(std::min(sheet.width, sheet.height)),
                      std::lround(std::min(paper.width, paper.height)));
             QCOMPARE(std::lround(std::max(sheet.width, sheet.height)),

@@ -65,8 +65,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == m_answered || qobject_cast<QProgressDialog*>(modal))
             return;
-        Seen seen{modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
-                                                : modal->objectName(),
+        Seen seen{modal->objectName().isEmpty()
+                      ? QString::fromLatin1(modal->metaObject()->className())
+                      : modal->objectName(),
                   modal->windowTitle()};
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.text = box->text();
@@ -75,8 +76,10 @@ private:
         m_seen.push_back(seen);
         m_answered = modal;
         if (m_answers.empty()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else modal->close();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
             return;
         }
         const Answer answer = std::move(m_answers.front());

@@ -124,8 +124,9 @@ private:
 private slots:
     void initTestCase() {
         if (!printqueue::serverQueues()) {
-            QSKIP("needs the private print server: run through "
-                  "tests/print_server/with_print_server.sh");
+            QSKIP(
+                "needs the private print server: run through "
+                "tests/print_server/with_print_server.sh");
         }
         QVERIFY(folder.isValid());
         errorreport::setApplicationTitle(QStringLiteral("Листоран"));
@@ -262,7 +263,8 @@ private slots:
             form->PrintFrontsClick();
             form->printSheets(Side::Back, on("test"));
             QCOMPARE(answers.seen().size(), std::size_t{2});
-            const QString expected = QStringLiteral("служба печати CUPS не запущена или недоступна");
+            const QString expected =
+                QStringLiteral("служба печати CUPS не запущена или недоступна");
             for (const ModalAnswers::Seen& seen : answers.seen()) {
                 QCOMPARE(seen.name, QStringLiteral("errorReport"));
                 QVERIFY2(seen.text.contains(expected), qPrintable(seen.text));
