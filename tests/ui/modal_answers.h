@@ -3,7 +3,7 @@
 // Answers the modal windows that a step of a window test opens, one after another, as the
 // user would, and keeps what each one said. A modal window without an answer is rejected, so
 // an unexpected dialog fails the test instead of hanging it. Progress dialogs are left alone:
-// they close with their work. One lives for one step of a test: while two live, both answer.
+// they close with their work. While several live, the one made last answers.
 
 #include <QApplication>
 #include <QDialog>
@@ -28,11 +28,16 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
-    ModalAnswers() {
+    ModalAnswers() : m_outer(s_innermost) {
+        s_innermost = this;
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }
+
+    ~ModalAnswers() { s_innermost = m_outer; }
+    ModalAnswers(const ModalAnswers&) = delete;
+    ModalAnswers& operator=(const ModalAnswers&) = delete;
 
     // The next modal window gets this answer.
     ModalAnswers& then(Answer answer) {
@@ -62,6 +67,7 @@ public:
 
 private:
     void poll() {
+        if (s_innermost != this) return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal == m_answered || qobject_cast<QProgressDialog*>(modal))
             return;
@@ -87,6 +93,8 @@ private:
         answer(modal);
     }
 
+    static inline ModalAnswers* s_innermost = nullptr;
+    ModalAnswers* m_outer;
     QTimer m_timer;
     std::deque<Answer> m_answers;
     std::vector<Seen> m_seen;
