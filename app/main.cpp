@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "document_argument.h"
 #include "listoran_application.h"
 #include "main_window.h"
 #include "startup_speedups.h"
@@ -32,12 +33,6 @@ int main(int argc, char* argv[]) {
         Form1->move(frame.topLeft());
     }
     Form1->show();
-    // `listoran book.pdf`, as the desktop's "Open with" starts it: the document opens once the
-    // window is on the screen.
-    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
-        const QString path = arguments.at(1);
-        QMetaObject::invokeMethod(
-            Form1, [Form1, path] { Form1->openDocument(path); }, Qt::QueuedConnection);
-    }
+    openDocumentArgument(Form1, QCoreApplication::arguments());
     return app.exec();
 }

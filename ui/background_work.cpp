@@ -16,6 +16,8 @@ namespace backgroundwork {
 
 namespace {
 
+constexpr int kShowDialogAfterMs = 500;
+
 // Keeps the user's input away from everything but the progress dialog, also before the
 // dialog appears (a modal dialog blocks the window only once it is shown).
 class InputBlocker : public QObject {
@@ -76,7 +78,15 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
-    dialog.setMinimumDuration(500);
+    // The dialog is shown here, once half a second has gone. Left to itself, QProgressDialog
+    // shows up within 50 ms when the first progress promises a long work, and only after four
+    // seconds when the work reports none before its end (as opening a document does); reset()
+    // stops its own timer.
+    dialog.reset();
+    QTimer showDialog;
+    showDialog.setSingleShot(true);
+    showDialog.setInterval(kShowDialogAfterMs);
+    QObject::connect(&showDialog, &QTimer::timeout, &dialog, &QWidget::show);
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
     InputBlocker blocker(&dialog);
 
@@ -98,17 +108,19 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     shownProgress.setInterval(50);
     QObject::connect(&shownProgress, &QTimer::timeout, [&] {
         const std::int64_t of = total.load();
-        if (of <= 0 || dialog.wasCanceled()) return;
+        if (of <= 0 || !dialog.isVisible() || dialog.wasCanceled()) return;
         constexpr int kSteps = 1000;
         dialog.setMaximum(kSteps);
         dialog.setValue(static_cast<int>(done.load() * kSteps / of));
     });
     thread->start();
+    showDialog.start();
     shownProgress.start();
     // A finish before the loop runs still reaches it: the signal is queued to this thread.
     if (!thread->isFinished()) loop.exec();
     thread->wait();
     shownProgress.stop();
+    showDialog.stop();
 
     if (error) std::rethrow_exception(error);
     // A cancel that came too late to stop the work leaves it done: a job that went to the

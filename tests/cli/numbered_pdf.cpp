@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbered_pdf.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <qpdf/QPDF.hh>
@@ -46,8 +44,7 @@ std::vector<TextPage> readTextPages(const fs::path& pdf) {
     const fs::path html = fs::path(pdf).replace_extension(".bbox.html");
     const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'";
     if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf;
-        return {};
+        throw std::runtime_error("pdftotext (poppler-utils) could not read " + pdf.string());
     }
     std::ifstream in(html);
     std::stringstream text;

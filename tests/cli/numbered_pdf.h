@@ -34,7 +34,8 @@ struct TextPage {
     std::vector<PlacedWord> words;
 };
 
-// The pages of a document as pdftotext reads them. Fails the test when pdftotext cannot.
+// The pages of a document as pdftotext reads them. Raises std::runtime_error, which fails the
+// test of either framework, when pdftotext cannot read it.
 std::vector<TextPage> readTextPages(const std::filesystem::path& pdf);
 
 // A fresh folder under the system's temporary folder, removed with everything in it.

@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window with a PDF document, on the offscreen platform: opening it by the program's
+// argument and by a drop, the Документ menu as the document and the layout change, documents
+// the window refuses, and the imposed sheets it saves.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "document_argument.h"
+#include "error_report.h"
+#include "main_window.h"
+#include "main_window_controls.h"
+#include "modal_answers.h"
+#include "numbered_pdf.h"
+#include "paper_size.h"
+#include "pdf_module.h"
+#include "sheet_pages.h"
+#include "window_driver.h"
+
+using windowdriver::click;
+using windowdriver::control;
+using windowdriver::lines;
+using windowdriver::listedSheets;
+using windowdriver::ModalAnswers;
+using windowdriver::retype;
+using windowdriver::sheetPages;
+
+namespace {
+
+// What the window shows of its job and its document: the fields, the lists, the title and
+// which of the Документ menu's commands can run.
+struct WindowState {
+    QString first, last;
+    QStringList fronts, backs;
+    QString title;
+    QString commands;  // "save fronts backs close", those enabled
+
+    bool operator==(const WindowState&) const = default;
+};
+
+char* toString(const WindowState& s) {
+    return qstrdup(qPrintable(
+        QStringLiteral("%1..%2 [%3] [%4] «%5» {%6}")
+            .arg(s.first, s.last, s.fronts.join(u' '), s.backs.join(u' '), s.title, s.commands)));
+}
+
+}  // namespace
+
+class DocumentWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
+
+    QAction* action(const char* name) const { return control<QAction>(form.get(), name); }
+
+    // A document whose page k shows the number k, in the test's folder.
+    QString makeDocument(const QString& name, int pages) const {
+        const QString path = folder.filePath(name);
+        listoran::cli::test::makeNumberedPdf(path.toStdString(),
+                                             std::vector<listoran::cli::test::PageShape>(
+                                                 static_cast<std::size_t>(pages), {595, 842, 0}));
+        return path;
+    }
+
+    WindowState state() const {
+        QStringList enabled;
+        const std::pair<const char*, const char*> commands[] = {
+            {"SaveSheetsAction", "save"},
+            {"PrintFrontsAction", "fronts"},
+            {"PrintBacksAction", "backs"},
+            {"CloseDocumentAction", "close"},
+        };
+        for (const auto& [name, word] : commands) {
+            if (action(name)->isEnabled()) enabled << QString::fromLatin1(word);
+        }
+        return {c().SpinEdit1->text(), c().SpinEdit2->text(), lines(c().ListBox1),
+                lines(c().ListBox2),   form->windowTitle(),   enabled.join(u' ')};
+    }
+
+    // Two-sided, four pages per sheet: the booklet of a document.
+    void chooseBooklet() {
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+    }
+
+    // Drags the file over the window and drops it at `target`'s centre, through the window's
+    // own search for the widget that takes drops. Whether the drop was taken.
+    bool dropFile(QWidget* target, const QString& path) {
+        // As file managers give it: the file's address also as plain text, which a line edit
+        // would paste.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(path);
+        QWindow* window = form->windowHandle();
+        const QPointF at = target->mapTo(form.get(), target->rect().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(window, &drop);
+        return drop.isAccepted();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+    }
+
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->useDocumentModule(&listoran::document::pdfModule());
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() {
+        controls.reset();
+        form.reset();
+    }
+
+    void theDocumentMenuComesAfterHelp() {
+        QStringList titles;
+        for (const QAction* menu : form->menuBar()->actions()) titles << menu->text();
+        QVERIFY2(titles.size() >= 2, qPrintable(titles.join(u' ')));
+        QCOMPARE(titles.back(), QStringLiteral("Документ"));
+        QCOMPARE(titles.at(titles.size() - 2), QStringLiteral("Справка"));
+        QCOMPARE(action("OpenDocumentAction")->shortcut(), QKeySequence(QKeySequence::Open));
+        QVERIFY(action("OpenDocumentAction")->isEnabled());
+    }
+
+    // Ctrl+O asks for the file with a file dialog, which starts in the open document's folder.
+    void openingThroughTheMenu() {
+        const QString first = makeDocument(QStringLiteral("first.pdf"), 8);
+        const QString second = makeDocument(QStringLiteral("second.pdf"), 12);
+        QString startFolder;
+        ModalAnswers answers;
+        const auto choose = [&](const QString& path) {
+            return [&, path](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog != nullptr);
+                startFolder = dialog->directory().absolutePath();
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            };
+        };
+        answers.then(choose(first)).then(choose(second));
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(form->windowTitle(), QStringLiteral("first.pdf — Листоран"));
+        action("OpenDocumentAction")->trigger();
+        QCOMPARE(startFolder, QFileInfo(first).absolutePath());
+        QCOMPARE(form->windowTitle(), QStringLiteral("second.pdf — Листоран"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("12"));
+        QCOMPARE(answers.seen().size(), std::size_t{2});
+    }
+
+    // `listoran book.pdf`: the document opens once the event loop runs, as after the window
+    // is shown; without an argument nothing opens.
+    void opensTheDocumentGivenAsTheProgramsArgument() {
+        const WindowState before = state();
+        openDocumentArgument(form.get(), {QStringLiteral("listoran")});
+        QCoreApplication::processEvents();
+        QCOMPARE(state(), before);
+
+        const QString path = makeDocument(QStringLiteral("Книга для печати.pdf"), 16);
+        openDocumentArgument(form.get(), {QStringLiteral("listoran"), path});
+        QCOMPARE(state(), before);  // not before the event loop
+        QTRY_COMPARE(form->windowTitle(), QStringLiteral("Книга для печати.pdf — Листоран"));
+        QCOMPARE(state(), (WindowState{"1", "16", {}, {}, form->windowTitle(), "close"}));
+    }
+
+    // A file dropped on the window opens; dropped on a page field it opens too, and the field
+    // does not take the file's address as its text.
+    void aDroppedFileOpensWherever_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("on the window") << "Label4";
+        QTest::newRow("on the first page field") << "SpinEdit1";
+        QTest::newRow("on the last page field") << "SpinEdit2";
+        QTest::newRow("on the front list") << "ListBox1";
+    }
+    void aDroppedFileOpensWherever() {
+        QFETCH(QString, target);
+        const QString path = makeDocument(QStringLiteral("book.pdf"), 12);
+        auto* widget = form->findChild<QWidget*>(target);
+        QVERIFY(widget != nullptr);
+        QVERIFY(dropFile(widget, path));
+        QTRY_COMPARE(form->windowTitle(), QStringLiteral("book.pdf — Листоран"));
+        QCOMPARE(c().SpinEdit1->text(), QStringLiteral("1"));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("12"));
+    }
+
+    // Only one local file is taken; anything else dragged over the window is refused.
+    void aDragOfAnythingButOneLocalFileIsRefused() {
+        const QString path = makeDocument(QStringLiteral("book.pdf"), 12);
+        const std::vector<QList<QUrl>> refused = {
+            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)},
+            {QUrl(QStringLiteral("https://example.org/book.pdf"))},
+            {},
+        };
+        for (const QList<QUrl>& urls : refused) {
+            QMimeData data;
+            if (urls.isEmpty())
+                data.setText(path);
+            else
+                data.setUrls(urls);
+            QDragEnterEvent enter(c().Label4->mapTo(form.get(), QPoint(2, 2)), Qt::CopyAction,
+                                  &data, Qt::LeftButton, {});
+            QApplication::sendEvent(form->windowHandle(), &enter);
+            QVERIFY(!enter.isAccepted());
+        }
+        QCOMPARE(form->windowTitle(), QStringLiteral("Листоран"));
+    }
+
+    // The commands follow the document and the layout on show: save and the print of fronts
+    // once there is a layout, the print of backs only with a back list, none once a field
+    // change has emptied the lists or the document is closed.
+    void theMenuFollowsTheDocumentAndTheLayout() {
+        click(c().Button2);
+        QCOMPARE(state().commands, QString());  // a layout but no document
+
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
+        QCOMPARE(state().commands, QStringLiteral("close"));
+        click(c().Button2);
+        QCOMPARE(state().commands, QStringLiteral("save fronts close"));
+        retype(c().SpinEdit2, QStringLiteral("14"));
+        QCOMPARE(state().commands, QStringLiteral("close"));
+        chooseBooklet();
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        QCOMPARE(state().commands, QStringLiteral("save fronts backs close"));
+
+        const WindowState open = state();
+        form->CloseDocumentClick();
+        WindowState closed = open;
+        closed.title = QStringLiteral("Листоран");
+        closed.commands.clear();
+        QCOMPARE(state(), closed);  // the job and its lists stay
+    }
+
+    // A file the window does not take is reported, and the document open before, its fields,
+    // lists and menu stay as they were.
+    void aFileThatIsNotATakenPdfChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("pages");  // > 0: a real PDF of that many pages
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("text") << "notes.pdf" << QByteArray("Список покупок\n") << 0
+                              << "Документ не открыт";
+        QTest::newRow("empty") << "empty.pdf" << QByteArray() << 0 << "Документ не открыт";
+        QTest::newRow("cut off") << "cut.pdf" << QByteArray("%PDF-1.4\n1 0 obj\n<<") << 0
+                                 << "Документ не открыт";
+        QTest::newRow("missing") << "missing.pdf" << QByteArray() << -1 << "Документ не открыт";
+        QTest::newRow("1001 pages")
+            << "long.pdf" << QByteArray() << 1001 << "В документе 1001 страница";
+    }
+    void aFileThatIsNotATakenPdfChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(int, pages);
+        QFETCH(QString, reported);
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
+        chooseBooklet();
+        click(c().Button2);
+        const WindowState before = state();
+
+        QString path = folder.filePath(name);
+        if (pages > 0) {
+            path = makeDocument(name, pages);
+        } else if (pages == 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        ModalAnswers answers;
+        answers.thenOk();
+        form->openDocument(path);
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        const ModalAnswers::Seen& report = answers.seen().front();
+        QCOMPARE(report.name, QStringLiteral("errorReport"));
+        QVERIFY2(report.text.startsWith(reported), qPrintable(report.text));
+        if (pages > 1000)
+            QVERIFY2(report.text.contains("listoran-layout"), qPrintable(report.text));
+        QCOMPARE(state(), before);
+    }
+
+    // Save and print refuse a first page past the document's end, before asking for a folder
+    // or a printer, and say which pages the document has. (The first page field never goes
+    // below 1.)
+    void saveAndPrintRefuseAFirstPagePastTheEnd() {
+        const QString first = QStringLiteral("11");
+        form->openDocument(makeDocument(QStringLiteral("ten.pdf"), 10));
+        retype(c().SpinEdit2, QStringLiteral("14"));
+        retype(c().SpinEdit1, first);
+        click(c().Button2);
+        QCOMPARE(c().SpinEdit1->text(), first);
+        QVERIFY(action("SaveSheetsAction")->isEnabled());
+
+        const auto commands = {&TForm1::SaveSheetsClick, &TForm1::PrintFrontsClick};
+        for (auto command : commands) {
+            ModalAnswers answers;
+            answers.thenOk();
+            (form.get()->*command)();
+            QCOMPARE(answers.seen().size(), std::size_t{1});
+            const QString text = answers.seen().front().text;
+            QVERIFY2(text.contains(QStringLiteral("Первой страницы %1 нет в документе").arg(first)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("10 страниц, с 1 по 10")), qPrintable(text));
+        }
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("ten-sheets-front.pdf"))));
+    }
+
+    // The saved files hold the sheets the lists show, fronts and backs, pages past the
+    // document's end blank: a 10-page document as a 12-page booklet.
+    void savedSheetsAreTheSheetsTheListsShow_data() {
+        QTest::addColumn<int>("documentPages");
+        QTest::addColumn<QString>("lastPage");
+        QTest::newRow("16 pages") << 16 << "16";
+        QTest::newRow("10 pages laid out 1..12") << 10 << "12";
+    }
+    void savedSheetsAreTheSheetsTheListsShow() {
+        QFETCH(int, documentPages);
+        QFETCH(QString, lastPage);
+        QTemporaryDir out;
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), documentPages));
+        chooseBooklet();
+        retype(c().SpinEdit2, lastPage);
+        click(c().Button2);
+        const QStringList fronts = lines(c().ListBox1);
+        const QStringList backs = lines(c().ListBox2);
+        QCOMPARE(fronts.size(), lastPage.toInt() / 4);
+
+        ModalAnswers answers;
+        answers.thenOk();
+        form->saveSheetsTo(out.path());
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QVERIFY2(answers.seen().front().text.startsWith(QStringLiteral("Листы сохранены")),
+                 qPrintable(answers.seen().front().text));
+        const std::filesystem::path saved = out.path().toStdString();
+        QCOMPARE(sheetPages(saved / "book-sheets-front.pdf"), listedSheets(fronts, documentPages));
+        QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
+        // On the paper of the user's locale, in either orientation.
+        const listoran::cli::PaperSize paper = listoran::cli::localePaperSize();
+        for (const auto& sheet :
+             listoran::cli::test::readTextPages(saved / "book-sheets-front.pdf")) {
+            QCOMPARE(std::lround(std::min(sheet.width, sheet.height)),
+                     std::lround(std::min(paper.width, paper.height)));
+            QCOMPARE(std::lround(std::max(sheet.width, sheet.height)),
+                     std::lround(std::max(paper.width, paper.height)));
+        }
+        if (documentPages == 10) {
+            QCOMPARE(listedSheets(fronts, documentPages).front(), QStringLiteral("-|1"));
+        }
+    }
+
+    // A folder that cannot be written is reported, and nothing is left in it.
+    void aFolderThatCannotBeWrittenIsReported() {
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
+        click(c().Button2);
+        QTemporaryDir out;
+        QFile plainFile(out.filePath(QStringLiteral("not a folder")));
+        QVERIFY(plainFile.open(QIODevice::WriteOnly));
+        plainFile.close();
+        ModalAnswers answers;
+        answers.thenOk();
+        form->saveSheetsTo(plainFile.fileName());
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QVERIFY2(answers.seen().front().text.startsWith(QStringLiteral("Листы не сохранены: ")),
+                 qPrintable(answers.seen().front().text));
+        QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList({"not a folder"}));
+    }
+
+    // Files of the same names are replaced only when the user says so; «Нет» leaves every
+    // file as it was.
+    void savingAsksBeforeReplacingFiles() {
+        QTemporaryDir out;
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
+        chooseBooklet();
+        retype(c().SpinEdit2, QStringLiteral("8"));
+        click(c().Button2);
+        const QString front = out.filePath(QStringLiteral("book-sheets-front.pdf"));
+        const QString back = out.filePath(QStringLiteral("book-sheets-back.pdf"));
+        {
+            QFile old(front);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier sheets");
+        }
+
+        {
+            ModalAnswers keep;
+            keep.thenPress(QMessageBox::No);
+            form->saveSheetsTo(out.path());
+            QCOMPARE(keep.seen().size(), std::size_t{1});
+            const QString asked = keep.seen().front().text;
+            QVERIFY2(asked.contains(QStringLiteral("book-sheets-front.pdf")), qPrintable(asked));
+            QVERIFY2(!asked.contains(QStringLiteral("book-sheets-back.pdf")), qPrintable(asked));
+        }
+        QFile kept(front);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier sheets"));
+        QVERIFY(!QFile::exists(back));
+
+        ModalAnswers replace;
+        replace.thenPress(QMessageBox::Yes).thenOk();
+        form->saveSheetsTo(out.path());
+        QCOMPARE(replace.seen().size(), std::size_t{2});
+        QVERIFY2(replace.seen().back().text.startsWith(QStringLiteral("Листы сохранены")),
+                 qPrintable(replace.seenTexts()));
+        QCOMPARE(sheetPages(front.toStdString()), QStringList({"8|1", "6|3"}));
+        QCOMPARE(sheetPages(back.toStdString()).size(), 2);
+    }
+};
+
+QTEST_MAIN(DocumentWindowTest)
+#include "document_window_test.moc"

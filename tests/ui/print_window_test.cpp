@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window printing a document's imposed sheets through CUPS, against the private print
+// server of tests/print_server: fronts then backs arrive as two jobs of the sheets the lists
+// show, the print dialog offers the server's printers, and a missing printer or print service
+// is reported without leaving a job behind.
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "error_report.h"
+#include "main_window.h"
+#include "main_window_controls.h"
+#include "modal_answers.h"
+#include "numbered_pdf.h"
+#include "paper_size.h"
+#include "pdf_module.h"
+#include "print_queue.h"
+#include "sheet_pages.h"
+#include "window_driver.h"
+
+using listoran::Side;
+using listoran::document::PrintSettings;
+using windowdriver::click;
+using windowdriver::clickLine;
+using windowdriver::ModalAnswers;
+using windowdriver::retype;
+using windowdriver::sheetPages;
+namespace printqueue = listoran::cli::test;
+
+namespace {
+
+// The ids of the jobs the server remembers.
+std::set<int> jobIds() {
+    std::set<int> ids;
+    for (const auto& [id, state] : printqueue::allJobStates()) ids.insert(id);
+    return ids;
+}
+
+// Points libcups on this thread, and the threads started from now on, at another server.
+class ServerOverride {
+public:
+    explicit ServerOverride(const QByteArray& server) : m_saved(qgetenv("CUPS_SERVER")) {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);  // libcups reads the variable again
+    }
+    ~ServerOverride() {
+        qputenv("CUPS_SERVER", m_saved);
+        cupsSetServer(nullptr);
+    }
+    ServerOverride(const ServerOverride&) = delete;
+    ServerOverride& operator=(const ServerOverride&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+}  // namespace
+
+class PrintWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<windowdriver::MainWindowControls> controls;
+    const windowdriver::MainWindowControls& c() const { return *controls; }
+
+    bool withPrinters() const { return !printqueue::serverQueues()->empty(); }
+
+    static PrintSettings on(const char* printer) {
+        const listoran::cli::PaperSize a4 = listoran::cli::parsePaperSize("a4");
+        return {printer, a4.width, a4.height, false};
+    }
+
+    // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
+    void buildBooklet() {
+        const QString path = folder.filePath(QStringLiteral("booklet.pdf"));
+        listoran::cli::test::makeNumberedPdf(
+            path.toStdString(), std::vector<listoran::cli::test::PageShape>(16, {595, 842, 0}));
+        form->openDocument(path);
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        QCOMPARE(windowdriver::lines(c().ListBox1),
+                 QStringList({"16,1,", "14,3,", "12,5,", "10,7,"}));
+    }
+
+    // Runs a print step; the sheets of the one job it sent, or nothing (a failure is
+    // recorded) when it sent none or more than one.
+    template <typename Step>
+    std::optional<QStringList> printedSheets(Step step) {
+        const std::set<int> before = jobIds();
+        step();
+        std::vector<int> sent;
+        for (int id : jobIds()) {
+            if (!before.count(id)) sent.push_back(id);
+        }
+        if (sent.size() != 1) {
+            QTest::qFail(qPrintable(QStringLiteral("%1 jobs sent").arg(sent.size())), __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        }
+        const auto pdf = printqueue::waitForArrival(sent.front());
+        if (!pdf) {
+            QTest::qFail("the job did not come out of the queue", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return sheetPages(*pdf);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!printqueue::serverQueues()) {
+            QSKIP(
+                "needs the private print server: run through "
+                "tests/print_server/with_print_server.sh");
+        }
+        QVERIFY(folder.isValid());
+        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+    }
+
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->useDocumentModule(&listoran::document::pdfModule());
+        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() {
+        controls.reset();
+        form.reset();
+        QVERIFY(printqueue::waitUntilNoActiveJobs() || !withPrinters());
+    }
+
+    // Fronts, then backs: two jobs whose pages are the sheets in the lists' order; after the
+    // fronts the user is told how to put the stack back and what to choose next.
+    void frontsThenBacksArriveAsTwoJobsOfTheListedSheets() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        ModalAnswers afterFronts;
+        afterFronts.thenOk();
+        const auto fronts = printedSheets([&] { form->printSheets(Side::Front, on("test")); });
+        QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));
+        QCOMPARE(afterFronts.seen().size(), std::size_t{1});
+        const QString told = afterFronts.seen().front().text;
+        QVERIFY2(told.contains(c().Label9->text()) &&
+                     told.contains(QStringLiteral("«Печать оборотных сторон…»")) &&
+                     told.contains(QStringLiteral("«test»")),
+                 qPrintable(told));
+
+        ModalAnswers afterBacks;
+        afterBacks.thenOk();
+        const auto backs = printedSheets([&] { form->printSheets(Side::Back, on("test")); });
+        QCOMPARE(backs, QStringList({"8|9", "6|11", "4|13", "2|15"}));
+        QCOMPARE(afterBacks.seen().size(), std::size_t{1});
+    }
+
+    void onlyTheSelectedLinesPrintWhenThereAreAny() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        clickLine(c().ListBox1, 1);
+        clickLine(c().ListBox1, 3);
+        ModalAnswers answers;
+        answers.thenOk();
+        const auto fronts = printedSheets([&] { form->printSheets(Side::Front, on("test")); });
+        QCOMPARE(fronts, QStringList({"14|3", "10|7"}));
+    }
+
+    // The print dialog offers each of the server's queues once, the default one chosen, and
+    // the locale's paper; what it is left with is what prints.
+    void printingThroughTheDialog() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        QStringList offered;
+        QString preselected;
+        QVariant paper;
+        bool turnBacksEnabled = true;
+        ModalAnswers answers;
+        answers
+            .then([&](QWidget* dialog) {
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerBox"));
+                for (int i = 0; i < printers->count(); ++i) offered << printers->itemText(i);
+                preselected = printers->currentText();
+                paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"))->currentData();
+                turnBacksEnabled =
+                    dialog->findChild<QCheckBox*>(QStringLiteral("turnBacksBox"))->isEnabled();
+                qobject_cast<QDialog*>(dialog)->accept();
+            })
+            .thenOk();
+        const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
+        QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
+        offered.sort();
+        QCOMPARE(offered, QStringList({"rejecting", "stopped", "test"}));
+        QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
+        const listoran::cli::PaperSize locale = listoran::cli::localePaperSize();
+        QCOMPARE(paper.toList(), QVariantList({locale.width, locale.height}));
+        QVERIFY(!turnBacksEnabled);  // fronts are never turned
+        QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));
+    }
+
+    // Each way printing cannot happen is told in Russian, and no job is left.
+    void aPrinterThatCannotPrintIsReported() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        const std::set<int> before = jobIds();
+        ModalAnswers answers;
+        answers.thenOk();
+        form->printSheets(Side::Front, on("rejecting"));
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QCOMPARE(answers.seen().front().text,
+                 QStringLiteral("Листы не напечатаны: принтер «rejecting» не принимает задания."));
+        QCOMPARE(jobIds(), before);
+    }
+
+    void withoutPrintersThePrintCommandsSaySo() {
+        if (withPrinters()) QSKIP("the print server has printers");
+        buildBooklet();
+        ModalAnswers answers;
+        answers.thenOk();
+        form->PrintFrontsClick();
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QCOMPARE(answers.seen().front().text,
+                 QStringLiteral("Печать невозможна: в системе нет ни одного принтера."));
+        QVERIFY(jobIds().empty());
+    }
+
+    // A print service that died leaves its socket file behind; nothing listens on it.
+    void aPrintServiceThatIsNotRunningIsReported() {
+        buildBooklet();
+        QTemporaryDir scratch;
+        const QByteArray dead = QFile::encodeName(scratch.filePath(QStringLiteral("dead.sock")));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(std::size_t(dead.size()) < sizeof(address.sun_path));
+        std::strcpy(address.sun_path, dead.constData());
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
+
+        const std::set<int> before = jobIds();
+        {
+            ServerOverride override(dead);
+            ModalAnswers answers;
+            answers.thenOk().thenOk();
+            form->PrintFrontsClick();
+            form->printSheets(Side::Back, on("test"));
+            QCOMPARE(answers.seen().size(), std::size_t{2});
+            const QString expected =
+                QStringLiteral("служба печати CUPS не запущена или недоступна");
+            for (const ModalAnswers::Seen& seen : answers.seen()) {
+                QCOMPARE(seen.name, QStringLiteral("errorReport"));
+                QVERIFY2(seen.text.contains(expected), qPrintable(seen.text));
+            }
+        }
+        QCOMPARE(jobIds(), before);
+    }
+};
+
+QTEST_MAIN(PrintWindowTest)
+#include "print_window_test.moc"
