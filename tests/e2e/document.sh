@@ -38,7 +38,7 @@ source "$here/../print_server/print_server.sh"
 trap 'stop_print_server; cleanup' EXIT
 
 [ "$(id -u)" -eq 0 ] || skip "the private print server needs root (cupsd starts as root and runs its jobs as lp)."
-for tool in cupsd lpstat pdftotext pdfinfo; do
+for tool in cupsd lpstat pdftotext pdfinfo import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)."
 done
 command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)."
@@ -63,14 +63,14 @@ mkdir "$work/sheets"
 wait_for_window() {  # wait_for_window [--fixed-size] PATTERN SECONDS
   local fixed=""
   [ "$1" = --fixed-size ] && fixed=yes && shift
-  local w hints deadline=$((SECONDS + $2))
+  local w hints smallest deadline=$((SECONDS + $2))
   while [ "$SECONDS" -le "$deadline" ]; do
     for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
       [ "$w" != "$window" ] || continue
       if [ -n "$fixed" ]; then
         hints=$(xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null)
-        [ -n "$(sed -n 's/.*minimum size: //p' <<<"$hints")" ] &&
-          [ "$(sed -n 's/.*minimum size: //p' <<<"$hints")" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
+        smallest=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+        [ -n "$smallest" ] && [ "$smallest" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
           continue
       fi
       echo "$w"
@@ -280,6 +280,7 @@ document_command 2 'Сохранить листы в PDF…'
 wait_for_focus '^Папка для листов$' 'folder dialog for saving the sheets'
 dialog=$focused
 # The trailing slash keeps the file name completion quiet: the folder has nothing to offer.
+xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
 xdotool type --delay 20 "$work/sheets/" || fail "xdotool could not type the folder."
 xdotool key Return || fail "xdotool could not press Return in the folder dialog."
 wait_until_closed "$dialog" "the folder dialog"
