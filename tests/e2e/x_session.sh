@@ -65,15 +65,17 @@ start_x_session() {  # start_x_session PROGRAM
   echo "X server: Xvfb on $DISPLAY"
 }
 
-# Starts PROGRAM, its output going to $work/program.log, and waits for its main window: sets
+# Starts PROGRAM with its ARGUMENTS, its output going to $work/program.log, and waits for its
+# main window, titled "Листоран" or, once a document is open, "<file name> — Листоран": sets
 # program_pid, window and menu (the height of the menu bar above the client area).
-start_program() {  # start_program PROGRAM
-  "$1" >"$work/program.log" 2>&1 &
+start_program() {  # start_program PROGRAM [ARGUMENT...]
+  "$@" >"$work/program.log" 2>&1 &
   program_pid=$!
   cleanup_pids+=("$program_pid")
   window=""
   for _ in $(seq 20); do
-    window=$(timeout 1 xdotool search --sync --onlyvisible --name '^Листоран$' 2>/dev/null | head -n 1)
+    window=$(timeout 1 xdotool search --sync --onlyvisible --name '^(.+ — )?Листоран$' 2>/dev/null |
+      head -n 1)
     [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared."
   done

@@ -1,0 +1,299 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A document's whole way through the window, with the mouse and keyboard of a real X server and
+# a private print server: a 16-page PDF given as the program's argument fills the page fields,
+# a two-sided booklet of 4 pages per sheet is built, its fronts and then its backs are printed
+# from the "Документ" menu, and its sheets are saved into a folder typed into the folder dialog.
+# What reached the printer and the saved files must be the imposed sheets in the lists' order.
+#
+# Two screenshots are left in the working folder for people to look at: the window with the
+# document open (document_window.png) and the print dialog (document_print_dialog.png).
+#
+# Usage: document.sh PROGRAM TEST_PDF_TOOL
+# Exit code 77 (skipped) when not run as root, which the print server needs, or when no X server
+# can be started here.
+set -uo pipefail
+
+program=${1:?usage: document.sh PROGRAM TEST_PDF_TOOL}
+make_pdf=${2:?usage: document.sh PROGRAM TEST_PDF_TOOL}
+here=$(cd "$(dirname "$0")" && pwd)
+shots=$PWD
+
+# The pages of each sheet side, left cell then right cell, in the order the sheets print.
+expected_fronts=('16 1' '14 3' '12 5' '10 7')
+expected_backs=('8 9' '6 11' '4 13' '2 15')
+
+work=$(mktemp -d)
+program_pid=""
+window=""
+menu=0
+clip=""
+message=""
+focused=""
+failure_shot="$shots/document_failure.png"
+
+source "$here/x_session.sh"
+source "$here/../print_server/print_server.sh"
+# The scheduler goes first: its folder is inside the scratch folder that cleanup removes.
+trap 'stop_print_server; cleanup' EXIT
+
+[ "$(id -u)" -eq 0 ] || skip "the private print server needs root (cupsd starts as root and runs its jobs as lp)."
+for tool in cupsd lpstat pdftotext pdfinfo import; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)."
+done
+command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)."
+
+start_x_session "$program"
+
+# lp, which runs the print server's backend, passes through the scratch folder to its jobs.
+chmod 711 "$work"
+mkdir "$work/print"
+start_print_server "$work/print" || fail "the private print server did not start."
+echo "print server: $CUPS_SERVER"
+
+"$make_pdf" 16 "$work/book.pdf" || fail "$make_pdf could not write a 16-page PDF."
+mkdir "$work/sheets"
+
+# --- Waits. The program is slow under the sanitizers: every wait is for something to happen,
+# with a generous limit.
+
+# Prints the id of a visible window, other than the main window, whose name matches PATTERN
+# (an extended regular expression), waiting up to SECONDS for it. With --fixed-size, only a
+# window that cannot be resized: a message box, not the progress dialog of the same title.
+wait_for_window() {  # wait_for_window [--fixed-size] PATTERN SECONDS
+  local fixed=""
+  [ "$1" = --fixed-size ] && fixed=yes && shift
+  local w hints smallest deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [ "$w" != "$window" ] || continue
+      if [ -n "$fixed" ]; then
+        hints=$(xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null)
+        smallest=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+        [ -n "$smallest" ] && [ "$smallest" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
+          continue
+      fi
+      echo "$w"
+      return 0
+    done
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Prints the id of the program's open drop-down menu, waiting up to 10 seconds for it: a
+# window of the program that the window manager must leave alone (its window type says "menu"
+# only the first time it opens).
+wait_for_menu() {
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --class '^listoran$' 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Sets focused to a window whose name matches PATTERN once it has come up and has the keyboard:
+# keys pressed before then would go to the window under it.
+wait_for_focus() {  # wait_for_focus [--fixed-size] PATTERN WHAT
+  local fixed=()
+  [ "$1" = --fixed-size ] && fixed=(--fixed-size) && shift
+  focused=$(wait_for_window "${fixed[@]}" "$1" 60) || fail "no $2 came up."
+  for _ in $(seq 200); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$focused" ] && return 0
+    sleep 0.1
+  done
+  fail "the $2 did not get the keyboard within 20 seconds."
+}
+
+# Waits up to 20 seconds for window W to be closed.
+wait_until_closed() {  # wait_until_closed W WHAT
+  for _ in $(seq 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.1
+  done
+  fail "$2 is still open 20 seconds later."
+}
+
+# Waits up to 30 seconds for the main window's title to be TITLE.
+expect_title() {  # expect_title TITLE
+  local title=""
+  for _ in $(seq 300); do
+    title=$(window_title "$window")
+    [ "$title" = "$1" ] && break
+    sleep 0.1
+  done
+  [ "$title" = "$1" ] || fail "the main window is titled '$title'; expected '$1'."
+  echo "ok: the main window is titled '$title'"
+}
+
+# Waits up to 5 seconds for the clipboard to hold EXPECTED, and fails with what it held.
+expect_clipboard() {  # expect_clipboard EXPECTED WHAT
+  for _ in $(seq 50); do
+    read_clipboard
+    [ "$clip" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 is '$clip'; expected '$1'."
+}
+
+# --- Real input on the main window and its menu.
+
+# "Документ", the third menu of the menu bar (after "Выход" and "Справка"), then its command
+# number N, counted with Down from a menu opened by a click, which has none chosen yet.
+document_command() {  # document_command N WHAT
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $2."
+  xdotool mousemove --window "$window" 155 $((menu / 2)) click 1 ||
+    fail "xdotool could not open the Документ menu."
+  local popup
+  popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
+  local keys=()
+  for _ in $(seq "$1"); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return || fail "xdotool could not choose: $2."
+  wait_until_closed "$popup" "the Документ menu"
+}
+
+# A page field's text, copied out of it with Ctrl+A, Ctrl+C; its text part is left of the arrows.
+expect_field() {  # expect_field X Y EXPECTED WHAT
+  click $(($1 + 30)) $(($2 + 13)) "the $4 field"
+  xdotool key ctrl+a ctrl+c || fail "xdotool could not copy the $4 field's text."
+  expect_clipboard "$3" "the $4 field"
+  echo "ok: the $4 field holds $3"
+}
+
+# The message box that follows a command, titled "Листоран" like the error report and the
+# progress dialog: what the command left behind tells the message from the error report, and a
+# failure's screenshot shows which one is open.
+wait_for_message() {  # wait_for_message WHAT
+  wait_for_focus --fixed-size '^Листоран$' "message after $1"
+  message=$focused
+}
+
+close_message() {  # close_message WHAT
+  xdotool key Return || fail "xdotool could not press Return in the message after $1."
+  wait_until_closed "$message" "the message after $1"
+}
+
+# --- What the printer got and what was saved.
+
+# The sheet sides of a PDF, one line per page, each line the numbers it shows left to right.
+sheet_sides() {  # sheet_sides PDF
+  local pages k
+  pages=$(pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p')
+  [ -n "$pages" ] || return 1
+  for k in $(seq "$pages"); do
+    pdftotext -layout -f "$k" -l "$k" "$1" - | tr -s ' \n\f' '  ' | sed 's/^ //; s/ $//'
+    echo
+  done
+}
+
+expect_sheets() {  # expect_sheets PDF WHAT EXPECTED_SIDE...
+  local pdf=$1 what=$2
+  shift 2
+  local seen expected
+  seen=$(sheet_sides "$pdf") || fail "pdfinfo cannot read $what."
+  expected=$(printf '%s\n' "$@")
+  [ "$seen" = "$expected" ] ||
+    fail "$what has the sheet sides"$'\n'"$seen"$'\n'"expected"$'\n'"$expected"
+  echo "ok: $what has the sheet sides $(printf '%s|' "$@")"
+}
+
+# Waits up to 60 seconds for the print server to have COUNT jobs.
+wait_for_jobs() {  # wait_for_jobs COUNT WHAT
+  for _ in $(seq 600); do
+    [ -f "$print_jobs/arrivals" ] && [ "$(wc -l <"$print_jobs/arrivals")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the print server has $(cat "$print_jobs/arrivals" 2>/dev/null | wc -l) jobs 60 seconds after $2; expected $1."
+}
+
+# One job as the print server's queue got it: its sheet sides, one copy printed one-sided, and
+# none of the options that make CUPS reorder or merge pages (the client's default printer is a
+# saved set of options of the queue with number-up=2).
+expect_job() {  # expect_job ID WHAT EXPECTED_SIDE...
+  local id=$1 what=$2
+  shift 2
+  expect_sheets "$print_jobs/$id.pdf" "the $what job" "$@"
+  local args options
+  args=$(cat "$print_jobs/$id.args")
+  options=" $(sed -n 's/^options=//p' <<<"$args") "
+  if grep -qE ' (number-up=[^1 ]|number-up=1[^ ]|page-ranges=|page-set=|outputorder=)' <<<"$options" ||
+    ! grep -qF ' sides=one-sided ' <<<"$options" || ! grep -qx 'copies=1' <<<"$args"; then
+    fail "the $what job was sent as:"$'\n'"$args"
+  fi
+}
+
+# --- The document opened by the program's argument.
+
+start_program "$program" "$work/book.pdf"
+expect_title 'book.pdf — Листоран'
+# First page at SpinEdit1 (246,17), last page at SpinEdit2 (247,52), 81x26 each.
+expect_field 246 17 1 'first-page'
+expect_field 247 52 16 'last-page'
+
+# Printing mode: "two-sided (booklet)" (RadioButton2 at 432,44); its round mark.
+click $((432 + 8)) $((44 + 8)) 'two-sided printing'
+# Pages per sheet: "4" (RadioButton4 at 122,54 in the scheme panel at 3,108); its round mark.
+click $((3 + 122 + 8)) $((108 + 54 + 10)) '4 pages per sheet'
+# Build the lists (Button2 at 518,142, 161x33).
+click $((518 + 80)) $((142 + 16)) 'building the lists'
+import -window "$window" "$shots/document_window.png" ||
+  fail "import (ImageMagick) could not take a screenshot of the window."
+
+# --- Fronts, then backs, through the print dialog.
+
+document_command 3 'Печать лицевых сторон…'
+wait_for_focus '^Печать лицевых сторон$' 'print dialog for the fronts'
+dialog=$focused
+sleep 0.5  # its first paint, for the screenshot
+import -window "$dialog" "$shots/document_print_dialog.png" ||
+  fail "import (ImageMagick) could not take a screenshot of the print dialog."
+xdotool key Return || fail "xdotool could not press Return in the print dialog."
+wait_until_closed "$dialog" "the print dialog for the fronts"
+wait_for_message 'printing the fronts'
+wait_for_jobs 1 'printing the fronts'
+close_message 'printing the fronts'
+
+document_command 4 'Печать оборотных сторон…'
+wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
+dialog=$focused
+xdotool key Return || fail "xdotool could not press Return in the print dialog."
+wait_until_closed "$dialog" "the print dialog for the backs"
+wait_for_message 'printing the backs'
+wait_for_jobs 2 'printing the backs'
+close_message 'printing the backs'
+
+mapfile -t jobs <"$print_jobs/arrivals"
+[ "${#jobs[@]}" -eq 2 ] || fail "the print server got the jobs ${jobs[*]}; expected two."
+expect_job "${jobs[0]}" 'front' "${expected_fronts[@]}"
+expect_job "${jobs[1]}" 'back' "${expected_backs[@]}"
+
+# --- The sheets saved into a folder typed into the folder dialog.
+
+document_command 2 'Сохранить листы в PDF…'
+wait_for_focus '^Папка для листов$' 'folder dialog for saving the sheets'
+dialog=$focused
+# The trailing slash keeps the file name completion quiet: the folder has nothing to offer.
+xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
+xdotool type --delay 20 "$work/sheets/" || fail "xdotool could not type the folder."
+xdotool key Return || fail "xdotool could not press Return in the folder dialog."
+wait_until_closed "$dialog" "the folder dialog"
+wait_for_message 'saving the sheets'
+expect_sheets "$work/sheets/book-sheets-front.pdf" 'the saved fronts' "${expected_fronts[@]}"
+expect_sheets "$work/sheets/book-sheets-back.pdf" 'the saved backs' "${expected_backs[@]}"
+close_message 'saving the sheets'
+
+# --- "Выход", the first command of the menu bar, ends the program; the print server stops.
+
+click 25 $((-menu / 2)) '«Выход»'
+expect_clean_exit '«Выход»'
+scheduler=$print_server_pid
+stop_print_server
+kill -0 "$scheduler" 2>/dev/null && fail "the print server still runs after being stopped."
+echo "PASS: a document opened, printed fronts then backs, and saved"
