@@ -68,8 +68,8 @@ public:
         const std::vector<ImposedSide> all =
             sides(layout, side, side == Side::Back && chosen.turnBacks);
         std::vector<ImposedSide> printed;
-        for (int line : lines) printed.push_back(all.at(static_cast<std::size_t>(line)));
         if (lines.empty()) printed = all;
+        for (int line : lines) printed.push_back(all.at(static_cast<std::size_t>(line)));
         if (printed.empty()) {
             throw std::runtime_error("на этих сторонах листов нет ни одной страницы");
         }

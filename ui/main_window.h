@@ -85,12 +85,15 @@ private:
     // The layout on show, checked against the open document; raises when sheets cannot be made.
     const listoran::Layout& printableLayout() const;
     void printSide(listoran::Side side);
+    // The work of saveSheetsTo and printSheets, for handlers that already run.
+    void saveSheets(const QString& folder);
+    void sendSheets(listoran::Side side, const listoran::document::PrintSettings& settings);
 
     std::unique_ptr<Ui::TForm1> ui;
     QtClipboard m_clipboard;
     listoran::MainWindowLogic m_logic{m_clipboard};
-    LayoutListModel* m_frontLines = nullptr;  // ListBox1's lines
-    LayoutListModel* m_backLines = nullptr;   // ListBox2's lines
+    LayoutListModel* m_frontLines = nullptr;                 // ListBox1's lines
+    LayoutListModel* m_backLines = nullptr;                  // ListBox2's lines
     listoran::document::Module* m_documentModule = nullptr;  // loaded with the first document
     std::unique_ptr<listoran::document::Document> m_document;
     QString m_documentPath;

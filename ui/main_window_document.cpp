@@ -48,8 +48,8 @@ decltype(auto) withContext(const QString& context, Step&& step) {
     } catch (const listoran::DocumentError&) {
         throw;  // already says what to do
     } catch (const std::exception& e) {
-        throw std::runtime_error((context + QStringLiteral(": ") + QString::fromUtf8(e.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            (context + QStringLiteral(": ") + QString::fromUtf8(e.what())).toStdString());
     }
 }
 
@@ -124,9 +124,9 @@ void TForm1::OpenDocumentClick() {
     } else if (!QFileInfo(folder).isDir()) {
         folder = QDir::homePath();
     }
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Открыть PDF"), folder,
-        QStringLiteral("Документы PDF (*.pdf *.PDF);;Все файлы (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Открыть PDF"), folder,
+                                     QStringLiteral("Документы PDF (*.pdf *.PDF);;Все файлы (*)"));
     if (!path.isEmpty()) openDocument(path);
 }
 
@@ -153,42 +153,42 @@ void TForm1::SaveSheetsClick() {
         printableLayout();  // refused before a folder is asked for
         const QString folder = QFileDialog::getExistingDirectory(
             this, QStringLiteral("Папка для листов"), QFileInfo(m_documentPath).absolutePath());
-        if (!folder.isEmpty()) saveSheetsTo(folder);
+        if (!folder.isEmpty()) saveSheets(folder);
     });
 }
 
 void TForm1::saveSheetsTo(const QString& folder) {
-    handle([&] {
-        const Layout layout = printableLayout();
-        const QString context = QStringLiteral("Листы не сохранены");
-        const std::vector<std::string> files = withContext(
-            context, [&] { return m_document->sheetFiles(layout, fileSystemName(folder)); });
-        std::vector<std::string> existing;
-        for (const std::string& file : files) {
-            const QFileInfo info(QFile::decodeName(file.c_str()));
-            if (info.exists() || info.isSymLink()) existing.push_back(file);
-        }
-        if (!existing.empty() &&
-            QMessageBox::question(this, kTitle,
-                                  QStringLiteral("В папке уже есть:\n%1\n\nЗаменить?")
-                                      .arg(fileNames(existing)),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes) {
-            return;
-        }
-        const bool saved = withContext(context, [&] {
-            return backgroundwork::run(
-                this, QStringLiteral("Сохраняются листы…"),
-                [&](const listoran::document::WorkProgress& progress) {
-                    return m_document->saveSheets(layout, fileSystemName(folder),
-                                                  !existing.empty(), progress);
-                });
-        });
-        if (saved) {
-            QMessageBox::information(
-                this, kTitle, QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files)));
-        }
+    handle([&] { saveSheets(folder); });
+}
+
+void TForm1::saveSheets(const QString& folder) {
+    const Layout layout = printableLayout();
+    const QString context = QStringLiteral("Листы не сохранены");
+    const std::vector<std::string> files = withContext(
+        context, [&] { return m_document->sheetFiles(layout, fileSystemName(folder)); });
+    std::vector<std::string> existing;
+    for (const std::string& file : files) {
+        const QFileInfo info(QFile::decodeName(file.c_str()));
+        if (info.exists() || info.isSymLink()) existing.push_back(file);
+    }
+    if (!existing.empty() &&
+        QMessageBox::question(
+            this, kTitle,
+            QStringLiteral("В папке уже есть:\n%1\n\nЗаменить?").arg(fileNames(existing)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    const bool saved = withContext(context, [&] {
+        return backgroundwork::run(this, QStringLiteral("Сохраняются листы…"),
+                                   [&](const listoran::document::WorkProgress& progress) {
+                                       return m_document->saveSheets(layout, fileSystemName(folder),
+                                                                     !existing.empty(), progress);
+                                   });
     });
+    if (saved) {
+        QMessageBox::information(this, kTitle,
+                                 QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files)));
+    }
 }
 
 void TForm1::PrintFrontsClick() { printSide(Side::Front); }
@@ -201,49 +201,51 @@ void TForm1::printSide(Side side) {
         const std::optional<PrintSettings> settings =
             withContext(QStringLiteral("Печать невозможна"),
                         [&] { return documentModule().askPrintSettings(this, side); });
-        if (settings) printSheets(side, *settings);
+        if (settings) sendSheets(side, *settings);
     });
 }
 
 void TForm1::printSheets(Side side, const PrintSettings& settings) {
-    handle([&] {
-        const Layout layout = printableLayout();
-        // The list's selected lines, or all of them when none is selected.
-        const listoran::LayoutList& list = m_logic.results[side].list;
-        std::vector<int> lines;
-        for (int i = 0; i < list.count(); ++i) {
-            if (list.selected(i)) lines.push_back(i);
-        }
-        const bool fronts = side == Side::Front;
-        std::optional<int> job;
-        const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
-            return backgroundwork::run(
-                this,
-                fronts ? QStringLiteral("Печатаются лицевые стороны…")
-                       : QStringLiteral("Печатаются оборотные стороны…"),
-                [&](const listoran::document::WorkProgress& progress) {
-                    job = m_document->printSheets(layout, side, lines, settings, progress);
-                    return job.has_value();
-                });
-        });
-        if (!sent) return;
-        const QString printer = QStringLiteral("«%1»").arg(QString::fromStdString(settings.printer));
-        QString message;
-        if (!fronts) {
-            message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
-        } else if (layout.lineCount(Side::Back) == 0) {
-            message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);
-        } else {
-            // The back list's own hint says how the stack goes back in.
-            message = QStringLiteral("Лицевые стороны отправлены на принтер %1.\n\n"
-                                     "Когда они напечатаются, вложите напечатанную стопку "
-                                     "обратно в лоток. %2.\n\n"
-                                     "Затем выберите «%3».")
-                          .arg(printer, ui->Label9->text(),
-                               ui->PrintBacksAction->text());
-        }
-        QMessageBox::information(this, kTitle, message);
+    handle([&] { sendSheets(side, settings); });
+}
+
+void TForm1::sendSheets(Side side, const PrintSettings& settings) {
+    const Layout layout = printableLayout();
+    // The list's selected lines, or all of them when none is selected.
+    const listoran::LayoutList& list = m_logic.results[side].list;
+    std::vector<int> lines;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.selected(i)) lines.push_back(i);
+    }
+    const bool fronts = side == Side::Front;
+    std::optional<int> job;
+    const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
+        return backgroundwork::run(this,
+                                   fronts ? QStringLiteral("Печатаются лицевые стороны…")
+                                          : QStringLiteral("Печатаются оборотные стороны…"),
+                                   [&](const listoran::document::WorkProgress& progress) {
+                                       job = m_document->printSheets(layout, side, lines, settings,
+                                                                     progress);
+                                       return job.has_value();
+                                   });
     });
+    if (!sent) return;
+    const QString printer = QStringLiteral("«%1»").arg(QString::fromStdString(settings.printer));
+    QString message;
+    if (!fronts) {
+        message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
+    } else if (layout.lineCount(Side::Back) == 0) {
+        message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);
+    } else {
+        // The back list's own hint says how the stack goes back in.
+        message = QStringLiteral(
+                      "Лицевые стороны отправлены на принтер %1.\n\n"
+                      "Когда они напечатаются, вложите напечатанную стопку "
+                      "обратно в лоток. %2.\n\n"
+                      "Затем выберите «%3».")
+                      .arg(printer, ui->Label9->text(), ui->PrintBacksAction->text());
+    }
+    QMessageBox::information(this, kTitle, message);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

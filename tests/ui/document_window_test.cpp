@@ -24,12 +24,12 @@
 
 #include "document_argument.h"
 #include "error_report.h"
+#include "document_window.h"
 #include "main_window.h"
 #include "main_window_controls.h"
 #include "modal_answers.h"
 #include "numbered_pdf.h"
 #include "paper_size.h"
-#include "pdf_module.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
 
@@ -129,14 +129,7 @@ private slots:
         errorreport::setApplicationTitle(QStringLiteral("Листоран"));
     }
 
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->useDocumentModule(&listoran::document::pdfModule());
-        controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+    void init() { QVERIFY(windowdriver::showDocumentWindow(form, controls)); }
 
     void cleanup() {
         controls.reset();
