@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -157,7 +158,12 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 QVERIFY(dialog != nullptr);
                 startFolder = dialog->directory().absolutePath();
-                dialog->selectFile(path);
+                // The whole path typed into the name field, as a user may: selectFile puts
+                // only the file's name there, read against a folder that the dialog may not
+                // have moved to yet on a busy machine.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                name->setText(path);
                 static_cast<QDialog*>(dialog)->accept();
             };
         };
