@@ -38,15 +38,15 @@
 #include <string>
 #include <vector>
 
-#include "imposed_sides.h"
+#include "sheet_sides.h"
 #include "layout.h"
-#include "layout_sides.h"
+#include "sheet_sides.h"
 #include "sheet_imposer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using listoran::cli::ImposedSide;
+using listoran::sheets::ImposedSide;
 
 constexpr int kPages = 1000;
 constexpr int kImageSide = 64;  // pixels
@@ -142,13 +142,13 @@ struct Sides {
 
 Sides layoutSides(const Mode& mode) {
     const listoran::Layout layout = listoran::layoutOf({1, kPages, mode.perSheet, mode.twoSided});
-    return {listoran::cli::imposedSides(layout, listoran::Side::Front, false),
-            listoran::cli::imposedSides(layout, listoran::Side::Back, false)};
+    return {listoran::sheets::imposedSides(layout, listoran::Side::Front, false),
+            listoran::sheets::imposedSides(layout, listoran::Side::Back, false)};
 }
 
 // --- In the job's own process --------------------------------------------------------------
 
-void writeImposed(listoran::cli::SheetImposer& imposer, const std::vector<ImposedSide>& sides,
+void writeImposed(listoran::sheets::SheetImposer& imposer, const std::vector<ImposedSide>& sides,
                   const fs::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path.string());
@@ -190,8 +190,8 @@ int runJob(const std::string& job, const fs::path& source, const fs::path& outDi
     } else {
         const Mode mode = kModes.at(std::stoul(job));
         const Sides sides = layoutSides(mode);
-        listoran::cli::SheetImposer imposer(
-            pdf, source.string(), {mode.perSheet, mode.twoSided, listoran::cli::kPaperA4});
+        listoran::sheets::SheetImposer imposer(
+            pdf, source.string(), {mode.perSheet, mode.twoSided, listoran::sheets::kPaperA4});
         writeImposed(imposer, sides.fronts, outDir / "front.pdf");
         if (!sides.backs.empty()) writeImposed(imposer, sides.backs, outDir / "back.pdf");
     }

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "sheet_error.h"
+
 namespace listoran::cli {
 
 inline constexpr int kExitOk = 0;
@@ -23,5 +25,9 @@ public:
 private:
     int m_status;
 };
+
+// The status and the message of a failure of the sheets' work: the message gains the hint of
+// the option that would have let an existing file be replaced.
+JobError jobError(const sheets::SheetError& error);
 
 }  // namespace listoran::cli

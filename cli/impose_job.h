@@ -10,11 +10,11 @@
 
 namespace listoran::cli {
 
-// Writes the documents as runPdfJob does: all or none, a side without sheets gets no document
-// and a note. With a printer, sends the chosen side's sheets (or the duplex document) as one
-// job and writes nothing; a note names the job. Raises JobError (kExitPrintFailed when the
-// printing system does not take the job) and LostPagesError for a two-sided job that would
-// leave pages out without --pad.
+// Writes the documents all or none; a side without sheets gets no document and a note. With a
+// printer, sends the chosen side's sheets (or the duplex document) as one job and writes
+// nothing; a note names the job. Raises JobError (kExitPrintFailed when the printing system
+// does not take the job) and LostPagesError for a two-sided job that would leave pages out
+// without --pad.
 PdfJobResult runImposeJob(const Options& options);
 
 }  // namespace listoran::cli

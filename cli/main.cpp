@@ -18,12 +18,14 @@
 #include "options.h"
 #include "pdf_job.h"
 #include "printable_text.h"
+#include "removal_on_signal.h"
 #include "usage.h"
 
 namespace {
 
 using namespace listoran;
 using namespace listoran::cli;
+using sheets::printable;
 
 int fail(int status, const std::string& message) {
     std::cerr << "listoran-layout: " << message << '\n';
@@ -76,6 +78,7 @@ JobOutput runJob(const Options& o) {
 
 int main(int argc, char* argv[]) {
     occupyClosedStandardStreams();
+    removeTemporaryFilesOnSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = parseOptions(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {

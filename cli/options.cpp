@@ -11,6 +11,8 @@
 
 namespace listoran::cli {
 
+using sheets::quotedText;
+
 namespace {
 
 // What getopt_long returns for the options without a short name.
@@ -119,7 +121,7 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
     Options& o = m_options;
     switch (option) {
         case 'n':
-            if (value == "2" || value == "4" || value == "8") {
+            if (value.size() == 1 && isPagesPerSheet(value[0] - '0')) {
                 o.perSheet = value[0] - '0';
                 return std::nullopt;
             }
@@ -158,7 +160,7 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             return std::nullopt;
         case kPaper:
             try {
-                o.paper = parsePaperSize(value);
+                o.paper = sheets::parsePaperSize(value);
             } catch (const std::exception& e) {
                 return UsageError{e.what()};
             }

@@ -47,11 +47,11 @@ struct Options {
     bool force = false;          // replace existing output files
     std::int32_t signature = 0;  // sheets per booklet; 0: one booklet
     // Only for --impose:
-    bool pad = false;                    // blank pages up to a whole sheet
-    std::optional<PaperSize> paper;      // unset: the locale's paper
-    bool turnBacks = false;              // backs rotated by 180°
-    bool duplex = false;                 // one document, front and back of each sheet in turn
-    std::optional<std::string> printer;  // print the sheets there instead of writing files
+    bool pad = false;                        // blank pages up to a whole sheet
+    std::optional<sheets::PaperSize> paper;  // unset: the locale's paper
+    bool turnBacks = false;                  // backs rotated by 180°
+    bool duplex = false;                     // one document, front and back of each sheet in turn
+    std::optional<std::string> printer;      // print the sheets there instead of writing files
 
     bool operator==(const Options&) const = default;
 };

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "temporary_names.h"
 
 namespace listoran::cli {
 
@@ -52,33 +55,37 @@ sigset_t heldSignals() {
     return set;
 }
 
-int heldDepth = 0;
-sigset_t maskBefore;
+class RemovalOnSignal final : public sheets::TemporaryNameWatch {
+public:
+    void hold() override {
+        if (m_depth++ == 0) {
+            const sigset_t set = heldSignals();
+            ::sigprocmask(SIG_BLOCK, &set, &m_maskBefore);
+        }
+    }
+    void release() override {
+        if (--m_depth == 0) ::sigprocmask(SIG_SETMASK, &m_maskBefore, nullptr);
+    }
+    void added(const std::string& path) override {
+        installHandlers();
+        registered().push_back(path);
+    }
+    void removed(const std::string& path) override {
+        std::vector<std::string>& names = registered();
+        const auto at = std::find(names.begin(), names.end(), path);
+        if (at != names.end()) names.erase(at);
+    }
+
+private:
+    int m_depth = 0;
+    sigset_t m_maskBefore{};
+};
 
 }  // namespace
 
-SignalsHeld::SignalsHeld() {
-    if (heldDepth++ == 0) {
-        const sigset_t set = heldSignals();
-        ::sigprocmask(SIG_BLOCK, &set, &maskBefore);
-    }
-}
-
-SignalsHeld::~SignalsHeld() {
-    if (--heldDepth == 0) ::sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
-}
-
-RemovalOnSignal::RemovalOnSignal(std::string path) : m_path(std::move(path)) {
-    const SignalsHeld held;
-    installHandlers();
-    registered().push_back(m_path);
-}
-
-RemovalOnSignal::~RemovalOnSignal() {
-    const SignalsHeld held;
-    std::vector<std::string>& names = registered();
-    const auto at = std::find(names.begin(), names.end(), m_path);
-    if (at != names.end()) names.erase(at);
+void removeTemporaryFilesOnSignal() {
+    static RemovalOnSignal watch;
+    sheets::setTemporaryNameWatch(&watch);
 }
 
 }  // namespace listoran::cli

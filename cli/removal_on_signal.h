@@ -1,32 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Temporary files that an interrupted run must not leave behind: while a RemovalOnSignal lives,
-// SIGINT, SIGTERM or SIGHUP removes its file before the signal ends the program as it would
-// have without it.
-
-#include <string>
+// Temporary files that an interrupted run must not leave behind: SIGINT, SIGTERM or SIGHUP
+// removes the temporary files of the documents being written before the signal ends the
+// program as it would have without it.
 
 namespace listoran::cli {
 
-// SIGINT, SIGTERM and SIGHUP wait while one lives: create or rename a file and (un)register
-// its name within one, so that no signal falls between the two.
-class SignalsHeld {
-public:
-    SignalsHeld();
-    ~SignalsHeld();
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-};
-
-class RemovalOnSignal {
-public:
-    explicit RemovalOnSignal(std::string path);
-    ~RemovalOnSignal();
-    RemovalOnSignal(const RemovalOnSignal&) = delete;
-    RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
-
-private:
-    std::string m_path;
-};
+// Watches the temporary names of every file written from now on (see temporary_names.h).
+void removeTemporaryFilesOnSignal();
 
 }  // namespace listoran::cli

@@ -11,28 +11,46 @@
 // used by one call at a time.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "layout.h"
+#include "progress.h"
 
 class QWidget;
 
 namespace listoran::document {
 
-// How far the work is: done out of total (total > 0). Called on the working thread; returning
-// false cancels the work.
-using WorkProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+// How far the work is (see progress.h). Called on the working thread; returning false cancels
+// the work.
+using WorkProgress = sheets::Progress;
 
 // What the print dialog chose.
 struct PrintSettings {
     std::string printer;
-    double paperWidth = 0;   // in points (1/72 inch)
+    double paperWidth = 0;  // in points (1/72 inch)
     double paperHeight = 0;
     bool turnBacks = false;  // backs rotated by 180° on their sheets
+};
+
+// The sheets of one layout of the document, checked against it once when they are made.
+class Sheets {
+public:
+    virtual ~Sheets() = default;
+
+    // The files that save writes into `folder`, front first, as listoran-layout --impose
+    // names them.
+    virtual std::vector<std::string> files(const std::string& folder) const = 0;
+    // Writes them on the paper of the user's locale, all or none; replace: files of those
+    // names may be replaced. Returns false when progress cancelled it: then nothing is written.
+    virtual bool save(const std::string& folder, bool replace, const WorkProgress& progress) = 0;
+    // Prints the sheets of the given lines of one list, in their order, as one job. Returns the
+    // job's number, or nothing when progress cancelled it; no job is left half-sent either way.
+    virtual std::optional<int> print(Side side, const std::vector<int>& lines,
+                                     const PrintSettings& settings,
+                                     const WorkProgress& progress) = 0;
 };
 
 class Document {
@@ -41,23 +59,9 @@ public:
 
     virtual std::int32_t pageCount() const = 0;
 
-    // The files that saveSheets writes into `folder` for this layout, front first, as
-    // listoran-layout --impose names them. Pages of the layout past the document's end are
-    // blank cells; the layout's first page must be in the document.
-    virtual std::vector<std::string> sheetFiles(const Layout& layout,
-                                                const std::string& folder) = 0;
-    // Writes them on the paper of the user's locale, all or none; replace: files of those
-    // names may be replaced. Returns false when progress cancelled it: then nothing is written.
-    virtual bool saveSheets(const Layout& layout, const std::string& folder, bool replace,
-                            const WorkProgress& progress) = 0;
-
-    // Prints the sheets of the given lines of one list (all its lines when `lines` is empty)
-    // as one job. Returns the job's number, or nothing when progress cancelled it; no job is
-    // left half-sent either way.
-    virtual std::optional<int> printSheets(const Layout& layout, Side side,
-                                           const std::vector<int>& lines,
-                                           const PrintSettings& settings,
-                                           const WorkProgress& progress) = 0;
+    // The sheets of this layout. Pages of the layout past the document's end are blank cells.
+    // Raises when the layout's first page is not in the document, saying what to change.
+    virtual std::unique_ptr<Sheets> sheets(const Layout& layout) = 0;
 };
 
 class Module {

@@ -10,7 +10,7 @@
 
 namespace listoran::document {
 
-// Raises JobError for a file that is no readable PDF.
+// Raises sheets::SheetError for a file that is no readable PDF.
 std::unique_ptr<Document> openPdfDocument(const std::string& path);
 
 }  // namespace listoran::document

@@ -6,36 +6,18 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <cmath>
 
-#include "cups_print.h"
+#include "cups_printing.h"
 #include "paper_size.h"
 
 namespace listoran::document {
 
 namespace {
 
-struct PaperChoice {
-    const char* name;  // as listoran-layout --paper takes it
-    const char* shown;
-};
-
-const PaperChoice kPapers[] = {
-    {"a4", "A4 (210 × 297 мм)"},         {"a3", "A3 (297 × 420 мм)"},
-    {"a5", "A5 (148 × 210 мм)"},         {"letter", "Letter (8,5 × 11 дюймов)"},
-    {"legal", "Legal (8,5 × 14 дюймов)"},
-};
-
-bool samePaper(cli::PaperSize a, cli::PaperSize b) {
-    // Sizes in whole millimetres and in points differ by a fraction of a point.
-    constexpr double kTolerance = 1.5;
-    return std::abs(a.width - b.width) < kTolerance && std::abs(a.height - b.height) < kTolerance;
-}
-
 QString millimetres(double points) {
-    return QString::number(std::lround(points / cli::kPointsPerMm));
+    return QString::number(std::lround(points / sheets::kPointsPerMm));
 }
 
 }  // namespace
@@ -51,31 +33,29 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     m_printer = new QComboBox(this);
     m_printer->setObjectName(QStringLiteral("printerBox"));
     m_printer->addItems(printers);
-    const QString preselected =
-        last && printers.contains(QString::fromStdString(last->printer))
-            ? QString::fromStdString(last->printer)
-            : defaultPrinter;
+    const QString preselected = last && printers.contains(QString::fromStdString(last->printer))
+                                    ? QString::fromStdString(last->printer)
+                                    : defaultPrinter;
     if (const int index = m_printer->findText(preselected); index >= 0) {
         m_printer->setCurrentIndex(index);
     }
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("paperBox"));
-    const cli::PaperSize wanted =
-        last ? cli::PaperSize{last->paperWidth, last->paperHeight} : cli::localePaperSize();
+    const sheets::PaperSize wanted =
+        last ? sheets::PaperSize{last->paperWidth, last->paperHeight} : sheets::localePaperSize();
     int chosen = -1;
-    for (const PaperChoice& paper : kPapers) {
-        const cli::PaperSize size = cli::parsePaperSize(paper.name);
-        if (chosen < 0 && samePaper(size, wanted)) chosen = m_paper->count();
-        m_paper->addItem(QString::fromUtf8(paper.shown),
-                         QVariantList{size.width, size.height});
+    for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
+        if (chosen < 0 && sheets::samePaper(paper.size, wanted)) chosen = m_paper->count();
+        m_paper->addItem(QString::fromUtf8(paper.shown.data(), qsizetype(paper.shown.size())),
+                         QVariantList{paper.size.width, paper.size.height});
     }
     if (chosen < 0) {
         // A paper of the locale's own that none of the named ones is.
         chosen = m_paper->count();
-        m_paper->addItem(QStringLiteral("%1 × %2 мм").arg(millimetres(wanted.width),
-                                                         millimetres(wanted.height)),
-                         QVariantList{wanted.width, wanted.height});
+        m_paper->addItem(
+            QStringLiteral("%1 × %2 мм").arg(millimetres(wanted.width), millimetres(wanted.height)),
+            QVariantList{wanted.width, wanted.height});
     }
     m_paper->setCurrentIndex(chosen);
 
@@ -87,8 +67,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     // Fronts are never turned; the choice is shown so that it can be seen before the backs.
     m_turnBacks->setEnabled(side == Side::Back);
 
-    auto* copies = new QLabel(
-        QStringLiteral("Одна копия. Для второй напечатайте листы ещё раз."), this);
+    auto* copies =
+        new QLabel(QStringLiteral("Одна копия. Для второй напечатайте листы ещё раз."), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Печать"));
@@ -112,20 +92,13 @@ PrintSettings PrintSettingsDialog::settings() const {
 
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
                                               const std::optional<PrintSettings>& last) {
-    // Qt lists each set of options saved under a printer's name ("office/duplex") as a
-    // printer of its own; the sheets need none of them, so each printer is offered once.
-    const auto queue = [](const QString& name) { return name.section(QLatin1Char('/'), 0, 0); };
     QStringList printers;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-        if (!printers.contains(queue(name))) printers << queue(name);
+    QString defaultPrinter;
+    for (const sheets::Printer& printer : sheets::listPrinters()) {
+        printers << QString::fromStdString(printer.name);
+        if (printer.isDefault) defaultPrinter = printers.back();
     }
-    if (printers.isEmpty()) {
-        // Qt does not say why there is none; CUPS does.
-        cli::listPrinters();
-        throw cli::PrintError(cli::PrintFailure::NoPrinters, "не найдено ни одного принтера");
-    }
-    PrintSettingsDialog dialog(parent, side, printers, queue(QPrinterInfo::defaultPrinterName()),
-                               last);
+    PrintSettingsDialog dialog(parent, side, printers, defaultPrinter, last);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.settings();
 }

@@ -28,8 +28,8 @@ private:
     QCheckBox* m_turnBacks;
 };
 
-// Asks with the printers that CUPS offers through Qt's printer list. Raises PrintError when
-// there is none, saying whether the print system or a printer is missing.
+// Asks with the printers that CUPS offers. Raises sheets::SheetError when there is none, saying
+// whether the print system or a printer is missing.
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
                                               const std::optional<PrintSettings>& last);
 

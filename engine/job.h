@@ -3,11 +3,20 @@
 // A print job: which pages of a document are printed, how many go on one printed sheet, and
 // whether they go on one side of each sheet or on both (a booklet).
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "checked.h"
 
 namespace listoran {
+
+// How many pages one printed sheet can carry.
+inline constexpr std::array<std::int32_t, 3> kPagesPerSheetChoices{2, 4, 8};
+constexpr bool isPagesPerSheet(std::int32_t n) {
+    return std::find(kPagesPerSheetChoices.begin(), kPagesPerSheetChoices.end(), n) !=
+           kPagesPerSheetChoices.end();
+}
 
 struct Job {
     std::int32_t firstPage = 1;

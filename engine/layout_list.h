@@ -47,6 +47,9 @@ public:
     bool selected(int index) const;
     void setSelected(int index, bool selected);
     int selCount() const { return m_selCount; }
+    // What a print of this list takes: its selected lines, or all of them when none is
+    // selected, in list order.
+    std::vector<int> printedLines() const;
 
     // Changes whenever lines are added or removed, so a view can tell when to reload them.
     std::uint64_t revision() const { return m_revision; }

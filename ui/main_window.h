@@ -82,12 +82,14 @@ private:
     void showDocument();
     void connectDocumentMenu();
     listoran::document::Module& documentModule();
-    // The layout on show, checked against the open document; raises when sheets cannot be made.
-    const listoran::Layout& printableLayout() const;
+    // The sheets of the layout on show, checked against the open document once for the command
+    // that makes them; raises when they cannot be made.
+    std::unique_ptr<listoran::document::Sheets> shownSheets();
     void printSide(listoran::Side side);
     // The work of saveSheetsTo and printSheets, for handlers that already run.
-    void saveSheets(const QString& folder);
-    void sendSheets(listoran::Side side, const listoran::document::PrintSettings& settings);
+    void saveSheets(listoran::document::Sheets& sheets, const QString& folder);
+    void sendSheets(listoran::document::Sheets& sheets, listoran::Side side,
+                    const listoran::document::PrintSettings& settings);
 
     std::unique_ptr<Ui::TForm1> ui;
     QtClipboard m_clipboard;

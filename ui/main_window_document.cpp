@@ -18,7 +18,6 @@
 
 #include "background_work.h"
 #include "document_module_loader.h"
-#include "document_pages.h"
 #include "main_window.h"
 #include "qt_translation.h"
 #include "spin_edit.h"
@@ -45,8 +44,6 @@ template <typename Step>
 decltype(auto) withContext(const QString& context, Step&& step) {
     try {
         return step();
-    } catch (const listoran::DocumentError&) {
-        throw;  // already says what to do
     } catch (const std::exception& e) {
         throw std::runtime_error(
             (context + QStringLiteral(": ") + QString::fromUtf8(e.what())).toStdString());
@@ -138,34 +135,34 @@ void TForm1::CloseDocumentClick() {
     });
 }
 
-const Layout& TForm1::printableLayout() const {
+std::unique_ptr<listoran::document::Sheets> TForm1::shownSheets() {
     const Layout* layout = m_logic.shownLayout();
-    if (!m_document || layout == nullptr || !m_logic.documentPages()) {
+    if (!m_document || layout == nullptr) {
         throw std::logic_error("no document or no layout to make sheets of");
     }
-    listoran::checkLayoutInDocument(*layout, *m_logic.documentPages());
-    return *layout;
+    // Its refusal already says what to change.
+    return m_document->sheets(*layout);
 }
 
 void TForm1::SaveSheetsClick() {
     qttranslation::useRussian();
     handle([this] {
-        printableLayout();  // refused before a folder is asked for
+        // Refused before a folder is asked for.
+        const std::unique_ptr<listoran::document::Sheets> sheets = shownSheets();
         const QString folder = QFileDialog::getExistingDirectory(
             this, QStringLiteral("Папка для листов"), QFileInfo(m_documentPath).absolutePath());
-        if (!folder.isEmpty()) saveSheets(folder);
+        if (!folder.isEmpty()) saveSheets(*sheets, folder);
     });
 }
 
 void TForm1::saveSheetsTo(const QString& folder) {
-    handle([&] { saveSheets(folder); });
+    handle([&] { saveSheets(*shownSheets(), folder); });
 }
 
-void TForm1::saveSheets(const QString& folder) {
-    const Layout layout = printableLayout();
+void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folder) {
     const QString context = QStringLiteral("Листы не сохранены");
-    const std::vector<std::string> files = withContext(
-        context, [&] { return m_document->sheetFiles(layout, fileSystemName(folder)); });
+    const std::vector<std::string> files =
+        withContext(context, [&] { return sheets.files(fileSystemName(folder)); });
     std::vector<std::string> existing;
     for (const std::string& file : files) {
         const QFileInfo info(QFile::decodeName(file.c_str()));
@@ -181,8 +178,8 @@ void TForm1::saveSheets(const QString& folder) {
     const bool saved = withContext(context, [&] {
         return backgroundwork::run(this, QStringLiteral("Сохраняются листы…"),
                                    [&](const listoran::document::WorkProgress& progress) {
-                                       return m_document->saveSheets(layout, fileSystemName(folder),
-                                                                     !existing.empty(), progress);
+                                       return sheets.save(fileSystemName(folder), !existing.empty(),
+                                                          progress);
                                    });
     });
     if (saved) {
@@ -197,26 +194,22 @@ void TForm1::PrintBacksClick() { printSide(Side::Back); }
 void TForm1::printSide(Side side) {
     qttranslation::useRussian();
     handle([&] {
-        printableLayout();  // refused before the print dialog opens
+        // Refused before the print dialog opens.
+        const std::unique_ptr<listoran::document::Sheets> sheets = shownSheets();
         const std::optional<PrintSettings> settings =
             withContext(QStringLiteral("Печать невозможна"),
                         [&] { return documentModule().askPrintSettings(this, side); });
-        if (settings) sendSheets(side, *settings);
+        if (settings) sendSheets(*sheets, side, *settings);
     });
 }
 
 void TForm1::printSheets(Side side, const PrintSettings& settings) {
-    handle([&] { sendSheets(side, settings); });
+    handle([&] { sendSheets(*shownSheets(), side, settings); });
 }
 
-void TForm1::sendSheets(Side side, const PrintSettings& settings) {
-    const Layout layout = printableLayout();
-    // The list's selected lines, or all of them when none is selected.
-    const listoran::LayoutList& list = m_logic.results[side].list;
-    std::vector<int> lines;
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.selected(i)) lines.push_back(i);
-    }
+void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
+                        const PrintSettings& settings) {
+    const std::vector<int> lines = m_logic.results[side].list.printedLines();
     const bool fronts = side == Side::Front;
     std::optional<int> job;
     const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
@@ -224,8 +217,7 @@ void TForm1::sendSheets(Side side, const PrintSettings& settings) {
                                    fronts ? QStringLiteral("Печатаются лицевые стороны…")
                                           : QStringLiteral("Печатаются оборотные стороны…"),
                                    [&](const listoran::document::WorkProgress& progress) {
-                                       job = m_document->printSheets(layout, side, lines, settings,
-                                                                     progress);
+                                       job = sheets.print(side, lines, settings, progress);
                                        return job.has_value();
                                    });
     });
@@ -234,7 +226,7 @@ void TForm1::sendSheets(Side side, const PrintSettings& settings) {
     QString message;
     if (!fronts) {
         message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
-    } else if (layout.lineCount(Side::Back) == 0) {
+    } else if (m_logic.results[Side::Back].list.count() == 0) {
         message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);
     } else {
         // The back list's own hint says how the stack goes back in.

@@ -12,6 +12,8 @@
 #include "program_runner.h"
 
 namespace listoran::cli::test {
+
+using namespace listoran::test;
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "program_runner.h"
 
 namespace listoran::cli::test {
+
+using namespace listoran::test;
 namespace {
 
 using testing::HasSubstr;

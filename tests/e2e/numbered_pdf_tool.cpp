@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
     }
     try {
         // A5 portrait pages: two of them side by side make an A4 sheet.
-        const listoran::cli::test::PageShape a5{419.53, 595.28, 0};
-        listoran::cli::test::makeNumberedPdf(argv[2], std::vector(pages, a5));
+        const listoran::test::PageShape a5{419.53, 595.28, 0};
+        listoran::test::makeNumberedPdf(argv[2], std::vector(pages, a5));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "listoran-test-pdf: %s\n", e.what());
         return 1;

@@ -21,21 +21,22 @@
 #include <regex>
 #include <utility>
 
-#include "cups_print.h"
+#include "cups_printing.h"
+#include "sheet_error.h"
 #include "pdf_fixture.h"
 #include "print_queue.h"
 #include "program_runner.h"
 
-namespace listoran::cli {
+namespace listoran::sheets {
+
+using namespace listoran::test;
 
 void PrintTo(const Printer& printer, std::ostream* out) {
     *out << printer.name << (printer.isDefault ? " (default)" : "");
 }
 
-void PrintTo(PrintFailure failure, std::ostream* out) {
-    constexpr const char* kNames[] = {"ServerUnavailable", "NoPrinters", "UnknownPrinter",
-                                      "PrinterRefuses", "SendFailed"};
-    *out << kNames[static_cast<int>(failure)];
+void PrintTo(Failure failure, std::ostream* out) {
+    *out << "failure " << static_cast<int>(failure);
 }
 
 namespace test {
@@ -94,19 +95,19 @@ Document makeDocument(const fs::path& folder, const std::string& name, int pages
 struct Sender {
     const char* name;
     std::function<std::optional<int>(const std::string& printer, const std::string& title,
-                                     const Document& document, const PrintProgress& progress)>
+                                     const Document& document, const Progress& progress)>
         send;
 };
 
 const Sender kSenders[] = {
     {"bytes",
      [](const std::string& printer, const std::string& title, const Document& document,
-        const PrintProgress& progress) {
+        const Progress& progress) {
          return printPdf(printer, title, std::span(document.bytes), progress);
      }},
     {"file descriptor",
      [](const std::string& printer, const std::string& title, const Document& document,
-        const PrintProgress& progress) {
+        const Progress& progress) {
          const int fd = ::open(document.file.c_str(), O_RDONLY | O_CLOEXEC);
          EXPECT_GE(fd, 0) << document.file;
          std::optional<int> job;
@@ -121,16 +122,16 @@ const Sender kSenders[] = {
      }},
 };
 
-// Runs `call`, which must raise PrintError; its failure and message, or a test failure.
+// Runs `call`, which must raise SheetError; its failure and message, or a test failure.
 template <typename Call>
-std::pair<PrintFailure, std::string> printError(Call call) {
+std::pair<Failure, std::string> printError(Call call) {
     try {
         call();
-    } catch (const PrintError& error) {
+    } catch (const SheetError& error) {
         return {error.failure(), error.what()};
     }
-    ADD_FAILURE() << "no PrintError raised";
-    return {PrintFailure::SendFailed, ""};
+    ADD_FAILURE() << "no SheetError raised";
+    return {Failure::SendFailed, ""};
 }
 
 class PrintThroughCups : public testing::Test {
@@ -161,8 +162,8 @@ TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
 
     for (const Sender& sender : kSenders) {
         SCOPED_TRACE(sender.name);
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
-        const PrintProgress record = [&reports](std::uint64_t sent, std::uint64_t total) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+        const Progress record = [&reports](std::int64_t sent, std::int64_t total) {
             reports.emplace_back(sent, total);
             return true;
         };
@@ -184,7 +185,7 @@ TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
 
         ASSERT_GT(reports.size(), 1u);
         EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-        const std::uint64_t size = large.bytes.size();
+        const auto size = static_cast<std::int64_t>(large.bytes.size());
         EXPECT_EQ(reports.back(), std::make_pair(size, size));
 
         const auto arguments = jobArguments(*second);
@@ -199,14 +200,14 @@ TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
 TEST_F(PrintThroughCups, RefusalsNameThePrinterAndCreateNoJob) {
     struct Case {
         const char* printer;
-        PrintFailure failure;
+        Failure failure;
         const char* message;
     };
     const Case cases[] = {
-        {"missing", PrintFailure::UnknownPrinter, "принтер «missing» не найден"},
-        {"", PrintFailure::UnknownPrinter, "принтер не указан"},
-        {"stopped", PrintFailure::PrinterRefuses, "принтер «stopped» остановлен"},
-        {"rejecting", PrintFailure::PrinterRefuses, "принтер «rejecting» не принимает задания"},
+        {"missing", Failure::UnknownPrinter, "принтер «missing» не найден"},
+        {"", Failure::UnknownPrinter, "принтер не указан"},
+        {"stopped", Failure::PrinterRefuses, "принтер «stopped» остановлен"},
+        {"rejecting", Failure::PrinterRefuses, "принтер «rejecting» не принимает задания"},
     };
     const Document document = makeDocument(m_scratch.path(), "document.pdf", 2);
     const std::size_t jobsBefore = allJobStates().size();
@@ -258,7 +259,7 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
     const Case cases[] = {
         {"cancelled after the first piece",
          [&] {
-             const PrintProgress cancel = [](std::uint64_t, std::uint64_t) { return false; };
+             const Progress cancel = [](std::int64_t, std::int64_t) { return false; };
              EXPECT_EQ(printPdf("test", "Брошюра", std::span(large.bytes), cancel), std::nullopt);
          }},
         {"the document cannot be read",
@@ -268,7 +269,7 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
              ASSERT_GE(fd, 0);
              const auto [failure, message] = printError([&] { printPdf("test", "Брошюра", fd); });
              ::close(fd);
-             EXPECT_EQ(failure, PrintFailure::SendFailed);
+             EXPECT_EQ(failure, Failure::SendFailed);
              EXPECT_THAT(message, HasSubstr("не удалось прочитать документ для печати: это папка"));
          }},
     };
@@ -344,7 +345,7 @@ TEST(PrintWithoutServer, EveryCallSaysCupsIsNotRunning) {
         for (const auto& [name, call] : calls) {
             SCOPED_TRACE(server.filename().string() + ", " + name);
             const auto [failure, message] = printError(call);
-            EXPECT_EQ(failure, PrintFailure::ServerUnavailable);
+            EXPECT_EQ(failure, Failure::PrintSystem);
             EXPECT_THAT(message, AllOf(HasSubstr("служба печати CUPS не запущена"),
                                        HasSubstr(server.string())));
         }
@@ -363,7 +364,7 @@ TEST(PrintWithoutPrinters, EveryCallSaysThereIsNoPrinter) {
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
         const auto [failure, message] = printError(call);
-        EXPECT_EQ(failure, PrintFailure::NoPrinters);
+        EXPECT_EQ(failure, Failure::NoPrinters);
         EXPECT_THAT(message, HasSubstr("в системе нет ни одного принтера"));
     }
     EXPECT_THAT(allJobStates(), testing::IsEmpty());
@@ -371,4 +372,4 @@ TEST(PrintWithoutPrinters, EveryCallSaysThereIsNoPrinter) {
 
 }  // namespace
 }  // namespace test
-}  // namespace listoran::cli
+}  // namespace listoran::sheets

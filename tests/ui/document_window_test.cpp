@@ -77,8 +77,8 @@ private:
     // A document whose page k shows the number k, in the test's folder.
     QString makeDocument(const QString& name, int pages) const {
         const QString path = folder.filePath(name);
-        listoran::cli::test::makeNumberedPdf(path.toStdString(),
-                                             std::vector<listoran::cli::test::PageShape>(
+        listoran::test::makeNumberedPdf(path.toStdString(),
+                                             std::vector<listoran::test::PageShape>(
                                                  static_cast<std::size_t>(pages), {595, 842, 0}));
         return path;
     }
@@ -362,9 +362,9 @@ private slots:
         QCOMPARE(sheetPages(saved / "book-sheets-front.pdf"), listedSheets(fronts, documentPages));
         QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
         // On the paper of the user's locale, in either orientation.
-        const listoran::cli::PaperSize paper = listoran::cli::localePaperSize();
+        const listoran::sheets::PaperSize paper = listoran::sheets::localePaperSize();
         for (const auto& sheet :
-             listoran::cli::test::readTextPages(saved / "book-sheets-front.pdf")) {
+             listoran::test::readTextPages(saved / "book-sheets-front.pdf")) {
             QCOMPARE(std::lround(std::min(sheet.width, sheet.height)),
                      std::lround(std::min(paper.width, paper.height)));
             QCOMPARE(std::lround(std::max(sheet.width, sheet.height)),

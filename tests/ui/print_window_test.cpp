@@ -37,7 +37,7 @@ using windowdriver::clickLine;
 using windowdriver::ModalAnswers;
 using windowdriver::retype;
 using windowdriver::sheetPages;
-namespace printqueue = listoran::cli::test;
+namespace printqueue = listoran::test;
 
 namespace {
 
@@ -80,15 +80,15 @@ private:
     bool withPrinters() const { return !printqueue::serverQueues()->empty(); }
 
     static PrintSettings on(const char* printer) {
-        const listoran::cli::PaperSize a4 = listoran::cli::parsePaperSize("a4");
+        const listoran::sheets::PaperSize a4 = listoran::sheets::parsePaperSize("a4");
         return {printer, a4.width, a4.height, false};
     }
 
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
     void buildBooklet() {
         const QString path = folder.filePath(QStringLiteral("booklet.pdf"));
-        listoran::cli::test::makeNumberedPdf(
-            path.toStdString(), std::vector<listoran::cli::test::PageShape>(16, {595, 842, 0}));
+        listoran::test::makeNumberedPdf(
+            path.toStdString(), std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
         form->openDocument(path);
         click(c().RadioButton4);
         click(c().RadioButton2);
@@ -200,7 +200,7 @@ private slots:
         offered.sort();
         QCOMPARE(offered, QStringList({"rejecting", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
-        const listoran::cli::PaperSize locale = listoran::cli::localePaperSize();
+        const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
         QCOMPARE(paper.toList(), QVariantList({locale.width, locale.height}));
         QVERIFY(!turnBacksEnabled);  // fronts are never turned
         QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));

@@ -15,9 +15,9 @@ namespace windowdriver {
 // Each page of the PDF, its `columns` cells from left to right.
 inline QStringList sheetPages(const std::filesystem::path& pdf, int columns = 2) {
     QStringList sheets;
-    for (const listoran::cli::test::TextPage& page : listoran::cli::test::readTextPages(pdf)) {
+    for (const listoran::test::TextPage& page : listoran::test::readTextPages(pdf)) {
         QStringList cells(columns, QStringLiteral("-"));
-        for (const listoran::cli::test::PlacedWord& word : page.words) {
+        for (const listoran::test::PlacedWord& word : page.words) {
             const int cell = static_cast<int>((word.xMin + word.xMax) / 2 / (page.width / columns));
             cells[qBound(0, cell, columns - 1)] = QString::fromStdString(word.text);
         }

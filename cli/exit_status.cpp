@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exit_status.h"
+
+namespace listoran::cli {
+
+JobError jobError(const sheets::SheetError& error) {
+    using sheets::Failure;
+    switch (error.failure()) {
+        case Failure::CannotWrite:
+        case Failure::Cancelled:
+            return {kExitWriteFailed, error.what()};
+        case Failure::TargetExists:
+            return {kExitBadInput,
+                    std::string(error.what()) + "; чтобы заменить его, укажите --force"};
+        case Failure::PrintSystem:
+        case Failure::NoPrinters:
+        case Failure::UnknownPrinter:
+        case Failure::PrinterRefuses:
+        case Failure::SendFailed:
+            return {kExitPrintFailed, error.what()};
+        case Failure::NotFound:
+        case Failure::CannotRead:
+        case Failure::NotPdf:
+        case Failure::Encrypted:
+        case Failure::NotInDocument:
+        case Failure::BadPaper:
+        case Failure::NothingToPrint:
+        case Failure::FolderInTheWay:
+            break;
+    }
+    return {kExitBadInput, error.what()};
+}
+
+}  // namespace listoran::cli

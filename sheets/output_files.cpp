@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output_files.h"
+
+#include <memory>
+#include <system_error>
+
+#include "pending_file.h"
+#include "printable_text.h"
+#include "sheet_error.h"
+#include "system_error_text.h"
+
+namespace listoran::sheets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void checkTarget(const fs::path& target, bool replace) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::exists(status)) return;
+    if (fs::is_directory(status)) {
+        throw SheetError(Failure::FolderInTheWay,
+                         "на месте " + quotedPath(target) + " — папка, её нельзя заменить файлом");
+    }
+    if (!replace) throw SheetError(Failure::TargetExists, existingFileMessage(target));
+}
+
+}  // namespace
+
+void checkFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    // Not knowing whether it exists, for a folder on the way that may not be searched.
+    if (status.type() == fs::file_type::none) {
+        throw SheetError(Failure::CannotRead, "не удалось открыть папку " + quotedPath(folder) +
+                                                  ": " + systemErrorText(ec.value()));
+    }
+    if (!fs::exists(status)) throw SheetError(Failure::NotFound, "нет папки " + quotedPath(folder));
+    if (!fs::is_directory(status)) {
+        throw SheetError(Failure::CannotRead, quotedPath(folder) + " — не папка");
+    }
+}
+
+std::vector<fs::path> existingTargets(const std::vector<fs::path>& targets) {
+    std::vector<fs::path> existing;
+    for (const fs::path& target : targets) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) existing.push_back(target);
+    }
+    return existing;
+}
+
+std::vector<fs::path> writeDocuments(const std::vector<OutputDocument>& documents, bool replace) {
+    for (const OutputDocument& document : documents) checkTarget(document.target, replace);
+    std::vector<std::unique_ptr<PendingFile>> files;
+    for (const OutputDocument& document : documents) {
+        files.push_back(std::make_unique<PendingFile>(document.target, replace));
+        document.write(*files.back());
+        files.back()->finishWriting();
+    }
+    std::vector<fs::path> written;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        try {
+            files[k]->commit();
+        } catch (const SheetError&) {
+            // All of the job or none of it.
+            for (std::size_t done = 0; done < k; ++done) files[done]->withdraw();
+            throw;
+        }
+        written.push_back(files[k]->target());
+    }
+    return written;
+}
+
+}  // namespace listoran::sheets

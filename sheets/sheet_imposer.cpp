@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheet_imposer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <map>
+#include <new>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+#include <string_view>
+
+#include "printable_text.h"
+#include "sheet_error.h"
+#include "sheet_grid.h"
+#include "system_error_text.h"
+
+namespace listoran::sheets {
+
+namespace {
+
+// Thrown when the progress callback cancels, also from inside QPDFWriter.
+struct Cancelled {};
+
+// A write to the output that failed, with its errno.
+struct OutputFailed {
+    int error;
+};
+
+// The end of QPDFWriter's pipeline for a file descriptor: buffered writes that keep the errno
+// of the first failure (a stdio stream would keep only an error flag). It never throws, since
+// QPDFWriter also writes from destructors; after a failure it drops what it is given.
+class DescriptorPipeline : public Pipeline {
+public:
+    explicit DescriptorPipeline(int fd) : Pipeline("imposed sheets", nullptr), m_fd(fd) {
+        m_buffer.reserve(kBufferSize);
+    }
+
+    void write(unsigned char const* data, size_t len) override {
+        if (m_buffer.size() + len > kBufferSize) flush();
+        if (len >= kBufferSize) {
+            writeAll(data, len);
+        } else {
+            m_buffer.insert(m_buffer.end(), data, data + len);
+        }
+    }
+
+    void finish() override { flush(); }
+
+    // The errno of the first failed write, or 0.
+    int error() const { return m_error; }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    void flush() {
+        writeAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void writeAll(unsigned char const* data, std::size_t len) {
+        while (len > 0 && m_error == 0) {
+            const ssize_t n = ::write(m_fd, data, len);
+            if (n < 0) {
+                if (errno != EINTR) m_error = errno;
+                continue;
+            }
+            data += n;
+            len -= static_cast<std::size_t>(n);
+        }
+    }
+
+    int m_fd;
+    int m_error = 0;
+    std::vector<unsigned char> m_buffer;
+};
+
+// "a b c d e f cm": the operator that sets the matrix, its numbers written as qpdf writes
+// them (at most five decimals, no trailing zeros), with std::to_chars: printed through a
+// string stream, as qpdf prints them, they took 6% of the work of a job with one page per
+// side.
+std::string matrixOperator(const QPDFMatrix& m) {
+    std::string text;
+    for (const double value : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+        char number[32];
+        char* end =
+            std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 5).ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        const std::string_view digits(number, static_cast<std::size_t>(end - number));
+        text += digits == "-0" ? "0" : digits;
+        text += ' ';
+    }
+    return text + "cm\n";
+}
+
+// The bytes of a page's one content stream as the source stores them, still compressed.
+class StoredContents : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit StoredContents(QPDFObjectHandle stream) : m_stream(std::move(stream)) {}
+
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        m_stream.pipeStreamData(pipeline, 0, qpdf_dl_none);
+    }
+
+private:
+    QPDFObjectHandle m_stream;
+};
+
+// The pages of one imposed document, made in the source document itself under a catalog of
+// their own, which stands in for the source's while the document is written (see the class
+// comment of SheetImposer). On destruction the source gets its own catalog back and the
+// objects made here are dropped.
+class SheetDocument {
+public:
+    // sheet: the box of every page, given once, on the page tree.
+    SheetDocument(QPDF& source, const PaperSize& sheet)
+        : m_source(source),
+          m_trailer(source.getTrailer()),
+          m_sourceRoot(m_trailer.getKey("/Root")),
+          m_kids(QPDFObjectHandle::newArray()) {
+        QPDFObjectHandle pages = QPDFObjectHandle::newDictionary();
+        pages.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        pages.replaceKey("/Kids", m_kids);
+        pages.replaceKey("/MediaBox",
+                         QPDFObjectHandle::newFromRectangle({0, 0, sheet.width, sheet.height}));
+        m_pages = keep(source.makeIndirectObject(pages));
+        QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
+        catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
+        catalog.replaceKey("/Pages", m_pages);
+        m_catalog = keep(source.makeIndirectObject(catalog));
+    }
+
+    ~SheetDocument() {
+        m_trailer.replaceKey("/Root", m_sourceRoot);
+        for (const QPDFObjGen& made : m_made) {
+            m_source.replaceObject(made, QPDFObjectHandle::newNull());
+        }
+    }
+
+    SheetDocument(const SheetDocument&) = delete;
+    SheetDocument& operator=(const SheetDocument&) = delete;
+
+    // A new stream in the source, dropped with the document.
+    QPDFObjectHandle newStream(const std::string& data) {
+        return keep(QPDFObjectHandle::newStream(&m_source, data));
+    }
+
+    void addPage(QPDFObjectHandle page) {
+        page.replaceKey("/Parent", m_pages);
+        m_kids.appendItem(keep(m_source.makeIndirectObject(page)));
+        m_pages.replaceKey("/Count", QPDFObjectHandle::newInteger(m_kids.getArrayNItems()));
+    }
+
+    // From here until destruction, a writer of the source writes this document.
+    void standInForTheSource() { m_trailer.replaceKey("/Root", m_catalog); }
+
+private:
+    QPDFObjectHandle keep(QPDFObjectHandle made) {
+        m_made.push_back(made.getObjGen());
+        return made;
+    }
+
+    QPDF& m_source;
+    QPDFObjectHandle m_trailer;
+    QPDFObjectHandle m_sourceRoot;
+    QPDFObjectHandle m_kids;
+    QPDFObjectHandle m_pages;
+    QPDFObjectHandle m_catalog;
+    std::vector<QPDFObjGen> m_made;
+};
+
+class WriterProgress : public QPDFWriter::ProgressReporter {
+public:
+    // The writer's percentages cover the units after `start` up to `start + span`.
+    WriterProgress(std::function<void(std::int64_t)> report, std::int64_t start, std::int64_t span)
+        : m_report(std::move(report)), m_start(start), m_span(span) {}
+
+    void reportProgress(int percent) override { m_report(m_start + m_span * percent / 100); }
+
+private:
+    std::function<void(std::int64_t)> m_report;
+    std::int64_t m_start;
+    std::int64_t m_span;
+};
+
+}  // namespace
+
+struct SheetImposer::Impl {
+    QPDF& source;
+    std::string sourceName;
+    SheetGrid grid;
+    PaperSize sheet;
+    std::vector<QPDFPageObjectHelper> pages;
+    // The form XObject of each source page in use, made once for every document.
+    std::map<std::int32_t, QPDFObjectHandle> forms;
+
+    Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
+        : source(source),
+          sourceName(std::move(sourceName)),
+          grid(sheetGrid(settings.pagesPerSheet, settings.twoSided)),
+          sheet(sheetBox(grid, settings.paper)) {}
+
+    // The forms are objects of the source: it gets them out of its way again.
+    ~Impl() {
+        for (const auto& [page, form] : forms) {
+            source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
+        }
+    }
+
+    [[noreturn]] void unreadableSource() const {
+        throw SheetError(Failure::NotPdf, "не удалось прочитать страницы из " +
+                                              quotedPath(sourceName) + ": файл повреждён");
+    }
+
+    void checkSides(const std::vector<ImposedSide>& sides) const {
+        if (sides.empty()) throw std::invalid_argument("документ без страниц");
+        for (const ImposedSide& side : sides) {
+            if (side.pages.size() > static_cast<std::size_t>(grid.cells())) {
+                throw std::invalid_argument("на стороне листа больше страниц, чем мест");
+            }
+            for (const Cell& page : side.pages) {
+                if (page && (*page < 1 || *page > static_cast<std::int64_t>(pages.size()))) {
+                    throw SheetError(Failure::NotInDocument, "страницы " + std::to_string(*page) +
+                                                                 " нет в документе " +
+                                                                 quotedPath(sourceName));
+                }
+            }
+        }
+    }
+
+    QPDFObjectHandle formOf(std::int32_t page) {
+        auto [it, made] = forms.try_emplace(page);
+        if (made) it->second = makeForm(pages[static_cast<std::size_t>(page - 1)]);
+        return it->second;
+    }
+
+    static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
+        QPDFObjectHandle form = page.getFormXObjectForPage();
+        // The form holds copies of the page's resources and trim box, made so that changing
+        // the form leaves the page alone. Nothing changes either here, and for a document of
+        // 1000 pages the copies came to a quarter of the memory of the document itself: the
+        // form shares the page's own instead.
+        QPDFObjectHandle dict = form.getDict();
+        dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
+        dict.replaceKey("/BBox", page.getTrimBox(false));
+        // The form's contents are the page's contents joined and decompressed, for the writer
+        // to compress again. A page with one content stream, the usual case, gives the form
+        // that stream's stored bytes instead: the work of a copy, not of zlib twice per page.
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        if (contents.isArray() && contents.getArrayNItems() == 1) {
+            contents = contents.getArrayItem(0);
+        }
+        if (contents.isStream() && !contents.getDict().hasKey("/F")) {
+            QPDFObjectHandle stored = contents.getDict();
+            form.replaceStreamData(std::make_shared<StoredContents>(contents),
+                                   stored.getKey("/Filter"), stored.getKey("/DecodeParms"));
+        }
+        return form;
+    }
+
+    QPDFObjectHandle makeSide(SheetDocument& document, const ImposedSide& side) {
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        QPDFPageObjectHelper sheetPage(page);
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        std::string content;
+        // A turned side: the whole sheet rotated by 180° about its centre.
+        if (side.turned) {
+            content = "q\n" + matrixOperator({-1, 0, 0, -1, sheet.width, sheet.height});
+        }
+        for (std::size_t cell = 0; cell < side.pages.size(); ++cell) {
+            if (!side.pages[cell]) continue;
+            const std::int32_t number = *side.pages[cell];
+            const std::string name = "/Pg" + std::to_string(number);
+            const QPDFObjectHandle form = formOf(number);
+            xobjects.replaceKey(name, form);
+            const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
+            // The largest size that fits the cell, centred, as placeFormXObject places a
+            // form; a sheet has no /Rotate or /UserUnit to undo.
+            const QPDFMatrix placement = sheetPage.getMatrixForFormXObjectPlacement(
+                form, {r.left, r.bottom, r.right, r.top}, false, true, true);
+            content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
+        }
+        if (side.turned) content += "Q\n";
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        page.replaceKey("/Resources", resources);
+        QPDFObjectHandle placements = document.newStream(content);
+        // A few hundred bytes: compressing them would cost more time than it saves space.
+        placements.setFilterOnWrite(false);
+        page.replaceKey("/Contents", placements);
+        return page;
+    }
+
+    // Makes the document and writes it to output. checkOutput raises OutputFailed once the
+    // output has failed; it runs with every progress step, so a full disk stops the work.
+    bool writeDocument(const std::vector<ImposedSide>& sides, const Progress& progress,
+                       Pipeline& output, const std::function<void()>& checkOutput) {
+        const auto count = static_cast<std::int64_t>(sides.size());
+        // The sides are made in the first half of the units, written in the second.
+        const std::int64_t total = 2 * count;
+        const auto report = [&progress, &checkOutput, total](std::int64_t done) {
+            checkOutput();
+            if (progress && !progress(done, total)) throw Cancelled{};
+        };
+        SheetDocument document(source, sheet);
+        for (std::int64_t i = 0; i < count; ++i) {
+            report(i);
+            document.addPage(makeSide(document, sides[static_cast<std::size_t>(i)]));
+        }
+        report(count);
+        document.standInForTheSource();
+        QPDFWriter writer(source);
+        writer.setOutputPipeline(&output);
+        // Form XObjects came with PDF 1.2; otherwise the source's version and, as the writer
+        // does by default, its object streams.
+        writer.setMinimumPDFVersion("1.2");
+        writer.registerProgressReporter(std::make_shared<WriterProgress>(report, count, count));
+        writer.write();
+        report(total);
+        return true;
+    }
+
+    // Runs body, a whole write, with its failures told in the program's words.
+    template <typename Body>
+    bool withMessages(const std::string& outName, Body body) {
+        try {
+            return body();
+        } catch (const Cancelled&) {
+            return false;
+        } catch (const OutputFailed& e) {
+            throw SheetError(Failure::CannotWrite, "не удалось записать " + quotedPath(outName) +
+                                                       ": " + systemErrorText(e.error));
+        } catch (const SheetError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            unreadableSource();
+        }
+    }
+};
+
+SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSettings& settings)
+    : m_impl(std::make_unique<Impl>(source, std::move(sourceName), settings)) {
+    try {
+        // A form XObject of a page leaves out the page's annotations: the printed ones
+        // (filled-in form fields, stamps) join their page's contents instead.
+        QPDFAcroFormDocumentHelper(source).generateAppearancesIfNeeded();
+        QPDFPageDocumentHelper(source).flattenAnnotations(an_print, an_invisible | an_hidden);
+        m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        m_impl->unreadableSource();
+    }
+}
+
+SheetImposer::~SheetImposer() = default;
+
+bool SheetImposer::write(const std::vector<ImposedSide>& sides, int fd, const std::string& outName,
+                         const Progress& progress) {
+    m_impl->checkSides(sides);
+    DescriptorPipeline output(fd);
+    return m_impl->withMessages(outName, [&] {
+        return m_impl->writeDocument(sides, progress, output, [&output] {
+            if (output.error() != 0) throw OutputFailed{output.error()};
+        });
+    });
+}
+
+bool SheetImposer::write(const std::vector<ImposedSide>& sides, std::string& out,
+                         const Progress& progress) {
+    m_impl->checkSides(sides);
+    Pl_String output("imposed sheets", nullptr, out);
+    return m_impl->withMessages(
+        "", [&] { return m_impl->writeDocument(sides, progress, output, [] {}); });
+}
+
+}  // namespace listoran::sheets

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Imposed sheets: new PDF documents whose every page is one side of one printed sheet, with
+// the pages of a source document already standing in its grid, so that any viewer prints
+// them right with no n-up settings of its own.
+//
+// Each source page becomes one form XObject (the qpdf library's form of the page, whose box
+// is the page's trim box), shared by every cell that shows the page, so fonts and images are
+// written once. It is scaled uniformly, up or down, to the largest size that fits its cell
+// and centred there; a page's own /Rotate is kept, so it stands as a viewer shows it. Sheets
+// have no /Rotate: a landscape sheet has a landscape page box, and a turned side is turned
+// by its content.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paper_size.h"
+#include "progress.h"
+#include "sheet_sides.h"
+
+class QPDF;
+
+namespace listoran::sheets {
+
+struct SheetSettings {
+    std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
+    bool twoSided = false;
+    PaperSize paper = kPaperA4;
+};
+
+class SheetImposer {
+public:
+    // source: the document whose pages are placed. It must outlive the imposer, and nothing
+    // else may use it while a document is written: the sheets are made inside it, under a
+    // catalog of their own that stands in for its own meanwhile, so that the objects of its
+    // pages are not copied (a copy took half again the memory of a large job). The sheets keep
+    // its document information (title, author). Afterwards it is the document it was, but for
+    // one change in memory (never on disk): annotations that print, such as filled-in form
+    // fields and stamps, become part of their pages' contents, since a form XObject of a page
+    // does not carry its annotations. sourceName names it in messages.
+    // Raises std::invalid_argument for pagesPerSheet other than 2, 4 or 8, and SheetError
+    // (NotPdf) when the source's pages cannot be read.
+    SheetImposer(QPDF& source, std::string sourceName, const SheetSettings& settings);
+    ~SheetImposer();
+    SheetImposer(const SheetImposer&) = delete;
+    SheetImposer& operator=(const SheetImposer&) = delete;
+
+    // Writes a document of sides.size() pages, page k showing sides[k], to fd from its current
+    // offset; fd stays open. outName names the output in messages. Returns false when progress
+    // cancelled it (progress is called at least once per side and about once per percent of the
+    // writing): fd then holds part of a document, for the caller to throw away.
+    // Raises SheetError: NotInDocument for a page number that the source does not have, NotPdf
+    // for source pages that cannot be read, CannotWrite when fd cannot be written. Raises
+    // std::invalid_argument for no sides at all and for a side with more pages than cells.
+    [[nodiscard]] bool write(const std::vector<ImposedSide>& sides, int fd,
+                             const std::string& outName, const Progress& progress = {});
+
+    // The same, appending the document to out.
+    [[nodiscard]] bool write(const std::vector<ImposedSide>& sides, std::string& out,
+                             const Progress& progress = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace listoran::sheets

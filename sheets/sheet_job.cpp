@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheet_job.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "cups_printing.h"
+#include "document_pages.h"
+#include "output_files.h"
+#include "pending_file.h"
+#include "printable_text.h"
+#include "sheet_error.h"
+#include "sheet_imposer.h"
+#include "source_document.h"
+
+namespace listoran::sheets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* setWord(SheetSet set) {
+    switch (set) {
+        case SheetSet::Fronts:
+            return "front";
+        case SheetSet::Backs:
+            return "back";
+        case SheetSet::Duplex:
+            return "duplex";
+    }
+    return "";
+}
+
+SheetSettings imposerSettings(const SheetJob& job) {
+    return {job.layout().job().pagesPerSheet, job.layout().job().twoSided, job.paper};
+}
+
+// The set's sides, and the "cancelled" of the imposer raised as the error it is.
+void throwIfCancelled(bool completed) {
+    if (!completed) throw SheetError(Failure::Cancelled, "отменено");
+}
+
+}  // namespace
+
+SheetJob::SheetJob(Layout layout, std::string source, std::int32_t sourcePages)
+    : m_layout(std::move(layout)), m_source(std::move(source)), m_sourcePages(sourcePages) {
+    try {
+        checkLayoutInDocument(m_layout, m_sourcePages);
+    } catch (const DocumentError& e) {
+        throw SheetError(Failure::NotInDocument, e.what());
+    }
+}
+
+std::vector<ImposedSide> SheetJob::sides(SheetSet set, const std::vector<int>& lines) const {
+    if (set == SheetSet::Duplex) {
+        return duplexSides(sides(SheetSet::Fronts), sides(SheetSet::Backs));
+    }
+    const Side side = set == SheetSet::Fronts ? Side::Front : Side::Back;
+    std::vector<ImposedSide> all =
+        imposedSides(m_layout, side, side == Side::Back && turnBacks, m_sourcePages);
+    if (lines.empty()) return all;
+    std::vector<ImposedSide> chosen;
+    chosen.reserve(lines.size());
+    for (int line : lines) chosen.push_back(all.at(static_cast<std::size_t>(line)));
+    return chosen;
+}
+
+std::string SheetJob::name(SheetSet set) const {
+    return fs::path(m_source).stem().string() + "-sheets-" + setWord(set);
+}
+
+std::vector<SheetSet> SheetJob::writtenSets() const {
+    if (duplex) return {SheetSet::Duplex};
+    if (m_layout.job().twoSided) return {SheetSet::Fronts, SheetSet::Backs};
+    return {SheetSet::Fronts};
+}
+
+std::vector<fs::path> SheetJob::files(const fs::path& folder) const {
+    std::vector<fs::path> targets;
+    for (SheetSet set : writtenSets()) {
+        if (!sides(set).empty()) targets.push_back(folder / (name(set) + ".pdf"));
+    }
+    return targets;
+}
+
+std::string emptySideNote(Side side, const fs::path& target) {
+    return std::string(side == Side::Back ? "оборотные" : "лицевые") +
+           " стороны листов пусты: файл " + quotedPath(target) + " не записан";
+}
+
+WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs::path& folder,
+                          bool replace, const Progress& progress) {
+    struct Planned {
+        fs::path target;
+        std::vector<ImposedSide> sides;
+    };
+    std::vector<Planned> planned;
+    WrittenSheets result;
+    for (SheetSet set : job.writtenSets()) {
+        const fs::path target = folder / (job.name(set) + ".pdf");
+        std::vector<ImposedSide> sides = job.sides(set);
+        if (sides.empty()) {
+            // Nothing to print from it: no document.
+            result.notes.push_back(
+                emptySideNote(set == SheetSet::Backs ? Side::Back : Side::Front, target));
+        } else {
+            planned.push_back({target, std::move(sides)});
+        }
+    }
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    std::vector<OutputDocument> documents;
+    const auto count = static_cast<std::int64_t>(planned.size());
+    for (std::int64_t k = 0; k < count; ++k) {
+        const Planned& document = planned[static_cast<std::size_t>(k)];
+        const Progress share = partOf(progress, k, k + 1, count);
+        documents.push_back({document.target, [&imposer, &document, share](PendingFile& file) {
+                                 throwIfCancelled(imposer.write(document.sides,
+                                                                ::fileno(file.stream()),
+                                                                file.target().string(), share));
+                             }});
+    }
+    result.files = writeDocuments(documents, replace);
+    return result;
+}
+
+int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
+                SheetSet set, const std::vector<int>& lines, const Progress& progress) {
+    const std::vector<ImposedSide> sides = job.sides(set, lines);
+    if (sides.empty()) {
+        throw SheetError(Failure::NothingToPrint,
+                         "на этих сторонах листов нет ни одной страницы: печатать нечего");
+    }
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    // Imposing takes about as long as sending, on a local printer.
+    std::string document;
+    throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
+    const std::optional<int> id =
+        printPdf(printer, job.name(set), document, partOf(progress, 1, 2, 2));
+    throwIfCancelled(id.has_value());
+    return *id;
+}
+
+}  // namespace listoran::sheets

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The sheet job: what is to be made of a document's pages, and its work. The job's layout says
+// which pages stand on each side of each sheet (its job also holds the padding to whole sheets
+// and the signature size); the job adds the document they come from, the paper, whether the
+// backs are turned and whether the two sides go into one duplex document. Its work: name the
+// files, write them all or none, and print a side or the duplex document.
+//
+//   SourceDocument source("book.pdf");
+//   SheetJob job(layoutOf({1, 16, 4, true}), source.path(), source.pageCount());
+//   job.paper = kPaperA4;
+//   writeSheets(job, source, "out", false);          // book-sheets-front.pdf, ...-back.pdf
+//   printSheets(job, source, "office", SheetSet::Back);
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout.h"
+#include "paper_size.h"
+#include "progress.h"
+#include "sheet_sides.h"
+
+namespace listoran::sheets {
+
+class SourceDocument;
+
+// The sides that one document or print job holds.
+enum class SheetSet {
+    Fronts,  // the fronts in sheet order
+    Backs,   // the backs in the back list's order, last sheet first
+    Duplex,  // front, back, front, back ... in sheet order
+};
+
+class SheetJob {
+public:
+    // source: the document's file name; sourcePages: its page count. Pages of the layout past
+    // the document's end print as blank cells. Raises SheetError (NotInDocument) when the
+    // layout's first page is not in the document: its sheets could not show the pages its
+    // lists name.
+    SheetJob(Layout layout, std::string source, std::int32_t sourcePages);
+
+    const Layout& layout() const { return m_layout; }
+    const std::string& source() const { return m_source; }
+    std::int32_t sourcePages() const { return m_sourcePages; }
+
+    PaperSize paper = kPaperA4;
+    bool turnBacks = false;  // backs rotated by 180° on their sheets
+    bool duplex = false;     // writing makes one duplex document instead of fronts and backs
+
+    // The sides of a set; lines: the lines of its list to take, in their order (all of them
+    // when empty; not for Duplex). Raises std::out_of_range for a line the list does not have.
+    std::vector<ImposedSide> sides(SheetSet set, const std::vector<int>& lines = {}) const;
+
+    // The name of a set's file or print job, without extension: "book-sheets-front".
+    std::string name(SheetSet set) const;
+    // The files that writeSheets makes in folder, front first: a set without sheets gets none.
+    std::vector<std::filesystem::path> files(const std::filesystem::path& folder) const;
+
+    // The sets that writeSheets makes a file of: the duplex document, or the fronts and
+    // (two-sided) the backs.
+    std::vector<SheetSet> writtenSets() const;
+
+private:
+    Layout m_layout;
+    std::string m_source;
+    std::int32_t m_sourcePages;
+};
+
+// The note for a side without pages, whose file is not written.
+std::string emptySideNote(Side side, const std::filesystem::path& target);
+
+struct WrittenSheets {
+    std::vector<std::filesystem::path> files;  // front first
+    std::vector<std::string> notes;            // for sets without sheets, which get no file
+};
+
+// Writes the job's files into folder, all or none (see output_files.h); replace: files of
+// those names may be replaced. progress sees the writing of all of them as one piece of work.
+// Raises SheetError: TargetExists, CannotWrite, NotPdf for pages that cannot be read, Cancelled.
+WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
+                          const std::filesystem::path& folder, bool replace,
+                          const Progress& progress = {});
+
+// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set.
+// Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
+// failures of printPdf, NotPdf, and Cancelled (then no job is left half-sent).
+int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
+                SheetSet set, const std::vector<int>& lines = {}, const Progress& progress = {});
+
+}  // namespace listoran::sheets

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Documents for the imposition tests: every page shows its number near its top left corner,
+// and pdftotext -bbox tells where each number stands on a page, so an imposed sheet tells
+// which page is in which cell, how large, and which way up.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace listoran::test {
+
+struct PageShape {
+    double width = 0;  // points, before the page's /Rotate
+    double height = 0;
+    int rotate = 0;  // the page's /Rotate
+};
+
+// Page k (from 1) has shapes[k - 1] and shows "k" in 24-point Helvetica.
+void makeNumberedPdf(const std::filesystem::path& path, const std::vector<PageShape>& shapes);
+
+// A word and its box as pdftotext -bbox gives them: points from the top left of the page.
+struct PlacedWord {
+    std::string text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+
+struct TextPage {
+    double width = 0;
+    double height = 0;
+    std::vector<PlacedWord> words;
+};
+
+// The pages of a document as pdftotext reads them. Raises std::runtime_error, which fails the
+// test of either framework, when pdftotext cannot read it.
+std::vector<TextPage> readTextPages(const std::filesystem::path& pdf);
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace listoran::test

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pdf_fixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace listoran::test {
+
+namespace {
+
+constexpr int kWidthBase = 100;
+
+// A content stream comment of n bytes that do not compress.
+std::string padding(int n, std::uint32_t seed) {
+    std::string s = "%";
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const char c = static_cast<char>(seed >> 24);
+        s += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    return s + "\n";
+}
+
+}  // namespace
+
+void makePdf(const std::filesystem::path& path, int pages, Protection protection,
+             int evenPagePadding) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFPageDocumentHelper helper(pdf);
+    for (int k = 1; k <= pages; ++k) {
+        QPDFObjectHandle page = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 " + std::to_string(kWidthBase + k) + " 200] >>");
+        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+        fonts.replaceKey("/F1", font);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts);
+        page.replaceKey("/Resources", resources);
+        std::string contents = "BT /F1 36 Tf 20 80 Td (" + std::to_string(k) + ") Tj ET\n";
+        if (k % 2 == 0) contents += padding(evenPagePadding, static_cast<std::uint32_t>(k));
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
+        helper.addPage(page, false);
+    }
+    QPDFWriter writer(pdf, path.c_str());
+    if (protection != Protection::None) {
+        writer.setR6EncryptionParameters(protection == Protection::UserPassword ? "open" : "",
+                                         "owner", true, true, true, true, true, true, qpdf_r3p_full,
+                                         true);
+    }
+    writer.write();
+}
+
+std::vector<int> sourcePages(const std::filesystem::path& path) {
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<int> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        const double width = page.getMediaBox().getArrayItem(2).getNumericValue();
+        pages.push_back(static_cast<int>(std::lround(width)) - kWidthBase);
+    }
+    return pages;
+}
+
+}  // namespace listoran::test

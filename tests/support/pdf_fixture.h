@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Small PDF documents for the tests, made and read with qpdf. Page k of a made document is
+// 100 + k points wide and shows its number, so every page of an output tells which page of
+// the source it is.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace listoran::test {
+
+enum class Protection { None, OwnerPassword, UserPassword };
+
+// evenPagePadding: bytes of incompressible data in the content of each even page, to make a
+// document of the even pages much larger than one of the odd pages.
+void makePdf(const std::filesystem::path& path, int pages, Protection protection = Protection::None,
+             int evenPagePadding = 0);
+
+// The source page of each page of a document that makePdf made or that was copied from one.
+std::vector<int> sourcePages(const std::filesystem::path& path);
+
+}  // namespace listoran::test
