@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run package test test-dev test-asan test-fuzz test-install fuzz fuzz-build fuzz-coverage bench bench-startup clean
+.PHONY: all deps build run package check test test-dev test-asan test-fuzz test-install fuzz fuzz-build fuzz-coverage bench bench-startup clean
 
 JOBS ?= $(shell nproc)
 # How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
@@ -22,6 +22,14 @@ run: deps
 	@bash scripts/run.sh build/dev
 
 test: deps test-dev test-fuzz test-asan test-install
+
+# The fast layers alone: the engine, the sheets and the command line, without a display, a print
+# server or root. A minute at most after a build; run it after every change.
+CHECK_TARGETS = listoran_engine_tests listoran_sheets_tests listoran_cli_tests listoran_layout_tests
+check:
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target $(CHECK_TARGETS)
+	ctest --preset dev -j $(JOBS) -L '^(engine|sheets|cli)$$'
 
 test-dev:
 	cmake --preset dev

@@ -43,6 +43,8 @@ public:
     // The files that save writes into `folder`, front first, as listoran-layout --impose
     // names them.
     virtual std::vector<std::string> files(const std::string& folder) const = 0;
+    // Those of them that a file (or a link) already stands on.
+    virtual std::vector<std::string> existingFiles(const std::string& folder) const = 0;
     // Writes them on the paper of the user's locale, all or none; replace: files of those
     // names may be replaced. Returns false when progress cancelled it: then nothing is written.
     virtual bool save(const std::string& folder, bool replace, const WorkProgress& progress) = 0;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "output_files.h"
 #include "paper_size.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
@@ -32,6 +33,14 @@ public:
     std::vector<std::string> files(const std::string& folder) const override {
         std::vector<std::string> names;
         for (const auto& target : m_job.files(folder)) names.push_back(target.string());
+        return names;
+    }
+
+    std::vector<std::string> existingFiles(const std::string& folder) const override {
+        std::vector<std::string> names;
+        for (const auto& target : sheets::existingTargets(m_job.files(folder))) {
+            names.push_back(target.string());
+        }
         return names;
     }
 

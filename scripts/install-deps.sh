@@ -2,14 +2,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing the program need.
 # Does nothing when they are all present, so `make run` and `make test` can call it every time.
+# What the build needs is said once, in debian/control's Build-Depends; this script adds what
+# running, testing and measuring need besides.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-packages=(
-  # build
-  g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev libcups2-dev nlohmann-json3-dev libfontconfig-dev
+# The packages of debian/control's Build-Depends, without versions; debhelper-compat is the
+# version of debhelper that the package is built with.
+build_depends() {
+  sed -n '/^Build-Depends:/,/^[A-Za-z-]*:/{/^Build-Depends:/{s/^Build-Depends://;p;d};/^ /p}' \
+    debian/control |
+    tr ',' '\n' | sed 's/([^)]*)//g; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^$' |
+    sed 's/^debhelper-compat$/debhelper/'
+}
+
+mapfile -t packages < <(build_depends)
+packages+=(
+  # the compiler and the top-level commands (build-essential, which the package build assumes)
+  g++ make
+  # benchmarks
+  libbenchmark-dev
   # the engine fuzzer: clang and its libFuzzer runtime; llvm for its coverage report
   clang libclang-rt-14-dev llvm
   # run: Liberation Sans stands in for Arial with the same metrics, so the fixed layout fits
@@ -22,8 +34,8 @@ packages=(
   librsvg2-bin imagemagick
   # installation checks and the Debian package
   desktop-file-utils appstream dpkg-dev man-db
-  debhelper fakeroot lintian equivs
-  # documents: reading imposed sheets back, and a private print server for the printing tests
+  fakeroot lintian equivs
+  # documents: made and looked at by hand, and a private print server for the printing tests
   poppler-utils qpdf cups-daemon cups-client
   time libxdamage-dev  # benchmarks: peak memory, and the start-up probe's view of the screen
 )

@@ -163,11 +163,8 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
     const QString context = QStringLiteral("Листы не сохранены");
     const std::vector<std::string> files =
         withContext(context, [&] { return sheets.files(fileSystemName(folder)); });
-    std::vector<std::string> existing;
-    for (const std::string& file : files) {
-        const QFileInfo info(QFile::decodeName(file.c_str()));
-        if (info.exists() || info.isSymLink()) existing.push_back(file);
-    }
+    const std::vector<std::string> existing =
+        withContext(context, [&] { return sheets.existingFiles(fileSystemName(folder)); });
     if (!existing.empty() &&
         QMessageBox::question(
             this, kTitle,

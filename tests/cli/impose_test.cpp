@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// listoran-layout --impose: the sheets read back with pdftotext, cell by cell, so that the
+// listoran-layout --impose: the sheets read back with Poppler, cell by cell, so that the
 // pages placed on paper are checked, not the numbers they were made from.
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 
 #include "numbered_pdf.h"
 #include "program_runner.h"
+#include "temp_dir.h"
 
 namespace listoran::cli::test {
 
@@ -63,7 +64,7 @@ protected:
         return names;
     }
 
-    ScratchFolder m_folder;
+    TempDir m_folder;
 };
 
 TEST_F(Impose, RefusesEachBadOptionWithStatus2AndWritesNothing) {

@@ -38,7 +38,7 @@ source "$here/../print_server/print_server.sh"
 trap 'stop_print_server; cleanup' EXIT
 
 [ "$(id -u)" -eq 0 ] || skip "the private print server needs root (cupsd starts as root and runs its jobs as lp)."
-for tool in cupsd lpstat pdftotext pdfinfo import; do
+for tool in cupsd lpstat import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)."
 done
 command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)."
@@ -184,20 +184,14 @@ close_message() {  # close_message WHAT
 
 # The sheet sides of a PDF, one line per page, each line the numbers it shows left to right.
 sheet_sides() {  # sheet_sides PDF
-  local pages k
-  pages=$(pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p')
-  [ -n "$pages" ] || return 1
-  for k in $(seq "$pages"); do
-    pdftotext -layout -f "$k" -l "$k" "$1" - | tr -s ' \n\f' '  ' | sed 's/^ //; s/ $//'
-    echo
-  done
+  "$make_pdf" sides "$1" 2>/dev/null
 }
 
 expect_sheets() {  # expect_sheets PDF WHAT EXPECTED_SIDE...
   local pdf=$1 what=$2
   shift 2
   local seen expected
-  seen=$(sheet_sides "$pdf") || fail "pdfinfo cannot read $what."
+  seen=$(sheet_sides "$pdf") || fail "Poppler cannot read $what."
   expected=$(printf '%s\n' "$@")
   [ "$seen" = "$expected" ] ||
     fail "$what has the sheet sides"$'\n'"$seen"$'\n'"expected"$'\n'"$expected"

@@ -22,10 +22,11 @@
 #include <utility>
 
 #include "cups_printing.h"
-#include "sheet_error.h"
 #include "pdf_fixture.h"
 #include "print_queue.h"
 #include "program_runner.h"
+#include "sheet_error.h"
+#include "temp_dir.h"
 
 namespace listoran::sheets {
 
@@ -58,24 +59,6 @@ std::vector<int> oneTo(int n) {
     std::iota(pages.begin(), pages.end(), 1);
     return pages;
 }
-
-// A scratch folder of the test's own, removed after it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : m_path(fs::temp_directory_path() /
-                 ("listoran-print-test-" + std::to_string(::getpid()))) {
-        fs::create_directories(m_path);
-    }
-    ~ScratchFolder() { fs::remove_all(m_path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // A document made by makePdf: its file and its bytes.
 struct Document {
@@ -145,7 +128,7 @@ protected:
         ASSERT_TRUE(waitUntilNoActiveJobs()) << "an earlier test left an unfinished job";
     }
 
-    ScratchFolder m_scratch;
+    TempDir m_scratch;
 };
 
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
@@ -331,7 +314,7 @@ void makeDeadSocket(const fs::path& path) {
 
 TEST(PrintWithoutServer, EveryCallSaysCupsIsNotRunning) {
     if (!serverQueues()) GTEST_SKIP() << kServerNeeded;
-    ScratchFolder scratch;
+    TempDir scratch;
     const fs::path missing = scratch.path() / "missing.sock";
     const fs::path dead = scratch.path() / "dead.sock";
     makeDeadSocket(dead);

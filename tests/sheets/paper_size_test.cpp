@@ -14,6 +14,7 @@
 
 #include "numbered_pdf.h"
 #include "sheet_error.h"
+#include "temp_dir.h"
 
 namespace listoran::sheets::test {
 
@@ -93,7 +94,7 @@ TEST(PaperSize, RefusesWhatIsNoPaperSizeWithStatus2) {
 class LocalePaper : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = new ScratchFolder;
+        s_folder = new TempDir;
         // The one locale here whose paper is not A4, as the C locale's is.
         const fs::path target = s_folder->path() / "en_US.UTF-8";
         const std::string command =
@@ -128,7 +129,7 @@ protected:
     }
 
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_PAPER", "LANG", "LOCPATH"};
-    static inline ScratchFolder* s_folder = nullptr;
+    static inline TempDir* s_folder = nullptr;
     static inline std::string s_missing;
 
 private:

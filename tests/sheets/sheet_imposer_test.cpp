@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Imposed sheets read back with pdftotext: which page stands in which cell of which side, how
+// Imposed sheets read back with Poppler: which page stands in which cell of which side, how
 // large, and which way up; what the documents share; progress, cancelling and failures.
 
 #include "sheet_imposer.h"
@@ -21,6 +21,7 @@
 
 #include "numbered_pdf.h"
 #include "sheet_error.h"
+#include "temp_dir.h"
 
 namespace listoran::sheets::test {
 
@@ -48,7 +49,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A cell in pdftotext's coordinates, from the top left of the sheet.
+// A cell in Poppler's coordinates, from the top left of the sheet.
 struct Cell {
     double x, y, width, height;
 };
@@ -139,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, ImposedModes, testing::ValuesIn(kModeCases),
 
 TEST_P(ImposedModes, EachSideShowsItsPagesInReadingOrderScaledCentredAndTurnedIfAsked) {
     const ModeCase& c = GetParam();
-    ScratchFolder folder;
+    TempDir folder;
     const fs::path sourcePath = folder.path() / "source.pdf";
     const std::vector<PageShape> sourceShapes = shapes(c.documentPages);
     makeNumberedPdf(sourcePath, sourceShapes);
     std::vector<TextPage> source = readTextPages(sourcePath);
     ASSERT_EQ(source.size(), sourceShapes.size());
-    // pdftotext gives a page's size before its /Rotate, but its words as the page is shown.
+    // Poppler gives a page's size before its /Rotate, but its words as the page is shown.
     for (std::size_t k = 0; k < source.size(); ++k) {
         if (sourceShapes[k].rotate % 180 != 0) std::swap(source[k].width, source[k].height);
     }
@@ -228,7 +229,7 @@ protected:
         return pages;
     }
 
-    ScratchFolder m_folder;
+    TempDir m_folder;
     fs::path m_sourcePath;
     QPDF m_source;
 };

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbered_pdf.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <regex>
-#include <sstream>
 #include <stdexcept>
 
 namespace listoran::test {
@@ -41,43 +41,23 @@ void makeNumberedPdf(const fs::path& path, const std::vector<PageShape>& shapes)
 }
 
 std::vector<TextPage> readTextPages(const fs::path& pdf) {
-    const fs::path html = fs::path(pdf).replace_extension(".bbox.html");
-    const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("pdftotext (poppler-utils) could not read " + pdf.string());
-    }
-    std::ifstream in(html);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-
-    static const std::regex pageTag(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-    static const std::regex wordTag(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_file(pdf.string()));
+    if (!document) throw std::runtime_error("poppler could not read " + pdf.string());
     std::vector<TextPage> pages;
-    std::istringstream lines(s);
-    std::string line;
-    std::smatch m;
-    while (std::getline(lines, line)) {
-        if (std::regex_search(line, m, pageTag)) {
-            pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
-        } else if (std::regex_search(line, m, wordTag) && !pages.empty()) {
-            pages.back().words.push_back(
-                {m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    for (int index = 0; index < document->pages(); ++index) {
+        const std::unique_ptr<poppler::page> page(document->create_page(index));
+        if (!page) throw std::runtime_error("poppler could not read a page of " + pdf.string());
+        const poppler::rectf box = page->page_rect(poppler::media_box);
+        TextPage& read = pages.emplace_back(TextPage{box.width(), box.height(), {}});
+        for (const poppler::text_box& word : page->text_list()) {
+            const poppler::rectf r = word.bbox();
+            const poppler::byte_array utf8 = word.text().to_utf8();
+            read.words.push_back(
+                {std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom()});
         }
     }
     return pages;
-}
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "listoran-impose-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
 }
 
 }  // namespace listoran::test

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Documents for the imposition tests: every page shows its number near its top left corner,
-// and pdftotext -bbox tells where each number stands on a page, so an imposed sheet tells
+// and Poppler tells where each number stands on a page, so an imposed sheet tells
 // which page is in which cell, how large, and which way up.
 
 #include <filesystem>
@@ -19,7 +19,7 @@ struct PageShape {
 // Page k (from 1) has shapes[k - 1] and shows "k" in 24-point Helvetica.
 void makeNumberedPdf(const std::filesystem::path& path, const std::vector<PageShape>& shapes);
 
-// A word and its box as pdftotext -bbox gives them: points from the top left of the page.
+// A word and its box: points from the top left of the page as a viewer shows it.
 struct PlacedWord {
     std::string text;
     double xMin = 0;
@@ -34,21 +34,8 @@ struct TextPage {
     std::vector<PlacedWord> words;
 };
 
-// The pages of a document as pdftotext reads them. Raises std::runtime_error, which fails the
-// test of either framework, when pdftotext cannot read it.
+// The pages of a document as Poppler reads them: each page's media box, and its words. Raises
+// std::runtime_error, which fails the test of either framework, when Poppler cannot read it.
 std::vector<TextPage> readTextPages(const std::filesystem::path& pdf);
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace listoran::test
