@@ -79,14 +79,15 @@ listoran::document::Module& TForm1::documentModule() {
 }
 
 void TForm1::showDocument() {
+    // The engine knows whether a document is open; the module's handle only follows it.
     const auto commands = m_logic.documentCommands();
-    const bool open = m_document != nullptr;
-    ui->SaveSheetsAction->setEnabled(open && commands.save);
-    ui->PrintFrontsAction->setEnabled(open && commands.printFronts);
-    ui->PrintBacksAction->setEnabled(open && commands.printBacks);
-    ui->CloseDocumentAction->setEnabled(open && commands.close);
-    setWindowTitle(open ? QFileInfo(m_documentPath).fileName() + QStringLiteral(" — ") + kTitle
-                        : kTitle);
+    ui->SaveSheetsAction->setEnabled(commands.save);
+    ui->PrintFrontsAction->setEnabled(commands.printFronts);
+    ui->PrintBacksAction->setEnabled(commands.printBacks);
+    ui->CloseDocumentAction->setEnabled(commands.close);
+    setWindowTitle(m_logic.documentPages()
+                       ? QFileInfo(m_documentPath).fileName() + QStringLiteral(" — ") + kTitle
+                       : kTitle);
 }
 
 void TForm1::openDocument(const QString& path) {
@@ -116,7 +117,7 @@ void TForm1::OpenDocumentClick() {
     // The program runs in the folder of its help texts: the first document is looked for among
     // the user's documents instead.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (m_document) {
+    if (m_logic.documentPages()) {
         folder = QFileInfo(m_documentPath).absolutePath();
     } else if (!QFileInfo(folder).isDir()) {
         folder = QDir::homePath();
@@ -137,7 +138,7 @@ void TForm1::CloseDocumentClick() {
 
 std::unique_ptr<listoran::document::Sheets> TForm1::shownSheets() {
     const Layout* layout = m_logic.shownLayout();
-    if (!m_document || layout == nullptr) {
+    if (!m_logic.documentPages() || !m_document || layout == nullptr) {
         throw std::logic_error("no document or no layout to make sheets of");
     }
     // Its refusal already says what to change.
