@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "layout.h"
+#include "pages_word.h"  // the messages below count pages, and so do their callers'
 
 namespace listoran {
 
@@ -19,9 +20,6 @@ class DocumentError : public Error {
 public:
     using Error::Error;
 };
-
-// "1 страница", "3 страницы", "12 страниц".
-std::string pagesWord(std::int32_t n);
 
 // Raises DocumentError for a document without pages or with more than kMaxDocumentPages.
 void checkDocumentPages(std::int32_t pages);
