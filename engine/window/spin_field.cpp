@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "checked.h"
 
@@ -10,105 +11,52 @@ namespace listoran {
 
 namespace {
 
-constexpr char32_t kEnter = 13;
-constexpr char32_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+constexpr char16_t kBackspace = 8;
 
-// A byte that starts no valid UTF-8 sequence travels through the UTF-32 form of the text as
-// one of these and comes back unchanged.
-constexpr char32_t kStrayByteBase = 0xDC00;
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-std::string toUtf8(char32_t c) {
-    std::string out;
-    if (c >= kStrayByteBase + 0x80 && c <= kStrayByteBase + 0xFF) {
-        out += static_cast<char>(c - kStrayByteBase);
-    } else if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Where the character that ends at `end` starts.
+std::size_t characterStart(std::u16string_view text, std::size_t end) {
+    if (end >= 2 && isLowSurrogate(text[end - 1]) && isHighSurrogate(text[end - 2])) {
+        return end - 2;
     }
-    return out;
+    return end - 1;
 }
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// UTF-8 as characters, split the way utf8Length counts them: a lead byte with the
-// continuation bytes after it. A group that is no valid sequence keeps its bytes as stray ones.
-std::u32string toUtf32(const std::string& text) {
-    std::u32string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = at + 1;
-        while (end < text.size() && isContinuationByte(text[end])) ++end;
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t size = end - at;
-        const std::size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
-                                     : lead >= 0xC0 ? 2 : 0;
-        char32_t c = expected == 4 ? lead & 0x07 : expected == 3 ? lead & 0x0F : lead & 0x1F;
-        if (expected == 1) c = lead;
-        for (std::size_t i = at + 1; i < end; ++i) c = (c << 6) | (text[i] & 0x3F);
-        if (size == expected && toUtf8(c) == text.substr(at, size)) {
-            out += c;
-        } else {
-            for (std::size_t i = at; i < end; ++i) {
-                out += kStrayByteBase + static_cast<unsigned char>(text[i]);
-            }
-        }
-        at = end;
-    }
-    return out;
-}
-
-std::string toUtf8(const std::u32string& text) {
-    std::string out;
-    for (const char32_t c : text) out += toUtf8(c);
-    return out;
-}
-
-// The first `count` characters of UTF-8 text.
-std::string utf8Prefix(const std::string& text, int count) {
-    std::size_t end = 0;
-    for (int n = 0; n < count && end < text.size(); ++n) {
-        ++end;
-        while (end < text.size() && isContinuationByte(text[end])) ++end;
-    }
-    return text.substr(0, end);
+// The number the program writes, in the field's text.
+std::u16string numberText(std::int32_t v) {
+    const std::string digits = std::to_string(v);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
 
-int utf8Length(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(),
-                                          [](char c) { return !isContinuationByte(c); }));
-}
-
 SpinField::SpinField(const Settings& s)
-    : m_text(std::to_string(s.value)),
+    : m_text(numberText(s.value)),
       m_minValue(s.minValue),
       m_maxValue(s.maxValue),
       m_increment(s.increment),
       m_maxLength(s.maxLength) {}
 
-void SpinField::setText(const std::string& text) { changeText(text); }
+void SpinField::setText(std::u16string_view text) { changeText(text); }
 
-void SpinField::changeText(std::string text) {
+void SpinField::changeText(std::u16string_view text) {
     if (text == m_text) return;
-    m_text = std::move(text);
+    m_text.assign(text);
     if (m_onChange) m_onChange();
 }
 
 std::int32_t SpinField::Value() const {
-    const char* first = m_text.data();
-    const char* last = first + m_text.size();
+    // A number is ASCII only; its units become the bytes that from_chars reads.
+    std::string ascii(m_text.size(), '\0');
+    for (std::size_t i = 0; i < m_text.size(); ++i) {
+        if (m_text[i] > 0x7F) return m_minValue;
+        ascii[i] = static_cast<char>(m_text[i]);
+    }
+    const char* first = ascii.data();
+    const char* last = first + ascii.size();
     // from_chars takes "-" but not "+"; a "+" followed by another sign is no number.
     if (first != last && *first == '+') {
         ++first;
@@ -127,7 +75,7 @@ std::int32_t SpinField::CheckValue(std::int32_t v) const {
     return v;
 }
 
-void SpinField::setValue(std::int32_t v) { changeText(std::to_string(CheckValue(v))); }
+void SpinField::setValue(std::int32_t v) { changeText(numberText(CheckValue(v))); }
 
 void SpinField::UpClick() { setValue(checkedAdd(Value(), m_increment)); }
 
@@ -138,9 +86,9 @@ void SpinField::leave() {
     if (CheckValue(v) != v) setValue(v);
 }
 
-bool SpinField::IsValidChar(char32_t key, char32_t decimalSeparator) {
-    if (key >= U'0' && key <= U'9') return true;
-    if (key == U'+' || key == U'-' || key == decimalSeparator) return true;
+bool SpinField::IsValidChar(char16_t key, char16_t decimalSeparator) {
+    if (key >= u'0' && key <= u'9') return true;
+    if (key == u'+' || key == u'-' || key == decimalSeparator) return true;
     return key < 32 && key != kEnter;
 }
 
@@ -149,42 +97,50 @@ int SpinField::roomForInput(int maxLength, int currentLength, int selectedLength
     return std::max(0, maxLength - (currentLength - selectedLength));
 }
 
-bool SpinField::keepEdit(std::u32string& text, std::size_t& caret, std::size_t previousLength,
+bool SpinField::keepEdit(std::u16string& text, std::size_t& caret, std::size_t previousLength,
                          int maxLength) {
     caret = std::min(caret, text.size());
     const auto lineBreak = std::find_if(text.begin(), text.begin() + caret,
-                                        [](char32_t c) { return c == U'\n' || c == U'\r'; });
+                                        [](char16_t c) { return c == u'\n' || c == u'\r'; });
     const auto first = static_cast<std::size_t>(lineBreak - text.begin());
     text.erase(first, caret - first);
     caret = first;
 
     const auto limit = static_cast<std::size_t>(std::max(maxLength, 0));
-    if (limit == 0 || text.size() <= previousLength || text.size() <= limit) return false;
-    const std::size_t cut =
-        std::min({text.size() - previousLength, text.size() - limit, caret});
-    text.erase(caret - cut, cut);
-    caret -= cut;
+    const std::size_t length = characterCount(text);
+    if (limit == 0 || length <= previousLength || length <= limit) return false;
+    std::size_t cut = std::min(length - previousLength, length - limit);
+    std::size_t start = caret;
+    for (; cut > 0 && start > 0; --cut) start = characterStart(text, start);
+    text.erase(start, caret - start);
+    caret = start;
     return true;
 }
 
-bool SpinField::typeKey(char32_t key, char32_t decimalSeparator) {
+std::size_t SpinField::characterCount(std::u16string_view text) {
+    std::size_t count = 0;
+    for (std::size_t end = text.size(); end > 0; end = characterStart(text, end)) ++count;
+    return count;
+}
+
+bool SpinField::typeKey(char16_t key, char16_t decimalSeparator) {
     if (!IsValidChar(key, decimalSeparator)) return false;
     if (key == kBackspace) {
-        if (!m_text.empty()) changeText(utf8Prefix(m_text, utf8Length(m_text) - 1));
+        if (!m_text.empty()) changeText(m_text.substr(0, characterStart(m_text, m_text.size())));
         return true;
     }
     if (key < 32) return true;
-    if (roomForInput(m_maxLength, utf8Length(m_text), 0) < 1) return false;
-    changeText(m_text + toUtf8(key));
+    if (roomForInput(m_maxLength, static_cast<int>(characterCount(m_text)), 0) < 1) return false;
+    changeText(m_text + key);
     return true;
 }
 
-void SpinField::paste(const std::string& text) {
-    const std::u32string before = toUtf32(m_text);
-    std::u32string after = before + toUtf32(text);
+void SpinField::paste(std::u16string_view text) {
+    std::u16string after = m_text;
+    after += text;
     std::size_t caret = after.size();
-    keepEdit(after, caret, before.size(), m_maxLength);
-    changeText(toUtf8(after));
+    keepEdit(after, caret, characterCount(m_text), m_maxLength);
+    changeText(after);
 }
 
 }  // namespace listoran

@@ -234,7 +234,7 @@ private slots:
         QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
 
         QCOMPARE(field->text(), shown);
-        QCOMPARE(QString::fromStdString(engineField.text()), shown);
+        QCOMPARE(QString::fromStdU16String(engineField.text()), shown);
         QCOMPARE(engineField.Value(), value);
         QCOMPARE(c().Label4->text(), count);
         QVERIFY2(c().Button2->isEnabled() && lineCount(c().ListBox1) == 0,
@@ -243,7 +243,7 @@ private slots:
         QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
         QVERIFY(!field->lineEdit()->hasFocus());
         QCOMPARE(field->text(), afterLeaving);
-        QCOMPARE(QString::fromStdString(engineField.text()), afterLeaving);
+        QCOMPARE(QString::fromStdU16String(engineField.text()), afterLeaving);
         QCOMPARE(c().Label4->text(), countAfterLeaving);
     }
 

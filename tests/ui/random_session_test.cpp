@@ -77,6 +77,7 @@ private:
 bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
 QString fromEngine(const auto& text) { return QString::fromStdString(std::string(text)); }
+QString fromEngine(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The offscreen platform warns each time a modal window opens; hundreds of those would bury a
 // failure's message.
