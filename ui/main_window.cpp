@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "application_title.h"
 #include "checked.h"
 #include "error_report.h"
 #include "information_window.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     // would otherwise lay out their text in the default font first.
     setFont(arial(13));
     ui->setupUi(this);
+    setWindowTitle(listoran::applicationTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

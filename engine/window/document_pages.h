@@ -12,7 +12,8 @@
 
 namespace listoran {
 
-// The longest document the window opens: the last page field goes no higher.
+// The largest page count the window works with: the last page field goes no higher, and no
+// longer document opens.
 inline constexpr std::int32_t kMaxDocumentPages = 1000;
 
 // A document the window does not take, or a layout that cannot be printed from it.

@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "information_window.h"
@@ -124,7 +125,7 @@ private:
 
 private slots:
     void initTestCase() {
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
     }
 

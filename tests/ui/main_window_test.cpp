@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "scheme_picture.h"
@@ -65,7 +66,7 @@ private:
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 private slots:
-    void initTestCase() { errorreport::setApplicationTitle(QStringLiteral("Листоран")); }
+    void initTestCase() { errorreport::setApplicationTitle(listoran::applicationTitle()); }
 
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));

@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "layout.h"
 #include "main_window.h"
@@ -546,7 +547,7 @@ private:
 
 private slots:
     void initTestCase() {
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
         bool ok = false;
         const quint32 fromEnvironment = qEnvironmentVariable("LISTORAN_SEED").toUInt(&ok);
