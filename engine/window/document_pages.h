@@ -8,7 +8,7 @@
 
 #include "errors.h"
 #include "layout.h"
-#include "pages_word.h"  // the messages below count pages, and so do their callers'
+#include "pages_word.h"  // for those who report a document's pages along with these checks
 
 namespace listoran {
 
