@@ -25,7 +25,7 @@ test: deps test-dev test-fuzz test-asan test-install
 
 # The fast layers alone: the engine, the sheets and the command line, without a display, a print
 # server or root. A minute at most after a build; run it after every change.
-CHECK_TARGETS = listoran_engine_tests listoran_sheets_tests listoran_cli_tests listoran_layout_tests
+CHECK_TARGETS = listoran_engine_core_tests listoran_engine_tests listoran_sheets_tests listoran_cli_tests listoran_layout_tests
 check:
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS) --target $(CHECK_TARGETS)

@@ -3,13 +3,14 @@
 
 #include <exception>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "startup_speedups.h"
 
 ListoranApplication::ListoranApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("listoran"));
     // The main window carries the title in its own; the error report takes it from here.
-    errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+    errorreport::setApplicationTitle(listoran::applicationTitle());
     setApplicationVersion(QStringLiteral(LISTORAN_VERSION));
     startup::setIconAfterFirstPicture(this);
     setQuitOnLastWindowClosed(true);

@@ -31,15 +31,18 @@ void BM_LastPageKeystroke(benchmark::State& state) {
     listoran::MainWindowLogic window(clipboard);
     window.FormCreate();
     // The window hands over the field's whole text after each key.
-    const std::array<std::string, 2> texts{"999", "1000"};
+    const std::array<std::u16string, 2> texts{u"999", u"1000"};
     std::size_t next = 0;
     for (auto _ : state) {
         window.SpinEdit2.setText(texts[next]);
         next ^= 1;
         benchmark::DoNotOptimize(window.Label12.data());
     }
-    // The last text written must have reached the page count.
-    if (window.Label4 != texts[next ^ 1]) state.SkipWithError("page count not updated");
+    // The last text written must have reached the page count, the first page being 1.
+    const std::u16string& last = texts[next ^ 1];
+    if (window.Label4 != std::string(last.begin(), last.end())) {
+        state.SkipWithError("page count not updated");
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "selection.h"
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
     // cannot pass size limits on; the checks here are the QVERIFYs.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) qputenv("QT_LOGGING_RULES", "default.warning=false");
     QApplication app(argc, argv);
-    errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+    errorreport::setApplicationTitle(listoran::applicationTitle());
     WindowLatency test;
     return QTest::qExec(&test, argc, argv);
 }

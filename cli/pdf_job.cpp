@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "document_pages.h"
+#include "pages_word.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "output_files.h"

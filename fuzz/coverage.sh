@@ -30,7 +30,7 @@ LLVM_PROFILE_FILE="$out/coverage-%p.profraw" "$fuzzer" -runs=0 "$@" >"$out/cover
 "$profdata" merge -sparse "$out"/coverage-*.profraw -o "$out/coverage.profdata"
 rm -f "$out"/coverage-*.profraw
 
-engine_sources=("$here"/../engine/*.cpp "$here"/../engine/*.h)
+engine_sources=("$here"/../engine/*/*.cpp "$here"/../engine/*/*.h)
 "$cov" report "$fuzzer" -instr-profile="$out/coverage.profdata" "${engine_sources[@]}" |
   tee "$out/coverage-report.txt"
 total=$(grep '^TOTAL' "$out/coverage-report.txt" | awk '{print $(NF-3)}')

@@ -7,7 +7,8 @@
 //     0, 1  type one key (next byte K: the key kKeys[K % keys], with the locale's decimal
 //           separator kSeparators[K / keys % 3])
 //     2     paste a text at the end (next bytes: see Input::text)
-//     3     replace the whole text, as typing over a selection, cutting or deleting does
+//     3     replace the whole text, as typing over a selection, cutting or deleting does; the
+//           field gets what the widget keeps of the edit
 //     4, 5  arrow up / arrow down
 //     6     leave the field
 //     7     check a radio button (next byte % 5: one-sided, two-sided, 2, 4, 8 per sheet)
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors.h"
@@ -41,6 +43,27 @@ using listoran::ResultPanel;
 using listoran::Side;
 using listoran::SpinField;
 
+// A field's text for a report: ASCII as it is, any other unit as \uXXXX.
+std::string shown(std::u16string_view text) {
+    std::string out;
+    for (const char16_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[12];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// The number the field shows after the program wrote it.
+std::u16string numberText(std::int64_t v) {
+    const std::string digits = std::to_string(v);
+    return {digits.begin(), digits.end()};
+}
+
 [[noreturn]] void fail(const MainWindowLogic& w, const char* what, ...) {
     std::va_list args;
     va_start(args, what);
@@ -53,8 +76,8 @@ using listoran::SpinField;
                  ", step %" PRId32
                  ")\n  two-sided %d, per sheet %d/%d/%d, Label4 %s, Label12 %s,"
                  " build enabled %d, lines %d/%d\n",
-                 w.SpinEdit1.text().c_str(), w.SpinEdit1.Value(), w.SpinEdit1.MinValue(),
-                 w.SpinEdit1.MaxValue(), w.SpinEdit2.text().c_str(), w.SpinEdit2.Value(),
+                 shown(w.SpinEdit1.text()).c_str(), w.SpinEdit1.Value(), w.SpinEdit1.MinValue(),
+                 w.SpinEdit1.MaxValue(), shown(w.SpinEdit2.text()).c_str(), w.SpinEdit2.Value(),
                  w.SpinEdit2.MinValue(), w.SpinEdit2.MaxValue(), w.SpinEdit2.Increment(),
                  w.RadioButton2.Checked(), w.RadioButton3.Checked(), w.RadioButton4.Checked(),
                  w.RadioButton5.Checked(), w.Label4.c_str(), w.Label12.c_str(), w.Button2Enabled,
@@ -79,23 +102,25 @@ public:
 
 // The keys a user can press in a page field: accepted ones, refused ones, control keys.
 // clang-format off
-constexpr char32_t kKeys[] = {
-    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U'+', U'-', U'.', U',',
+constexpr char16_t kKeys[] = {
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u'+', u'-', u'.', u',',
     8 /* Backspace */, 13 /* Enter */, 3 /* Ctrl+C */, 22 /* Ctrl+V */, 24 /* Ctrl+X */,
-    27 /* Esc */, U'a', U'e', U' ', U'$', U'x', U'\u0663' /* Arabic-Indic 3 */,
-    U'\uFF11' /* full-width 1 */, U'Ж', 127, U'\u066B' /* Arabic decimal separator */,
+    27 /* Esc */, u'a', u'e', u' ', u'$', u'x', u'\u0663' /* Arabic-Indic 3 */,
+    u'\uFF11' /* full-width 1 */, u'Ж', 127, u'\u066B' /* Arabic decimal separator */,
 };
 // clang-format on
 
 // The locale's decimal separator: a point, a comma, or the Arabic one.
-constexpr char32_t kSeparators[] = {U'.', U',', U'\u066B'};
+constexpr char16_t kSeparators[] = {u'.', u',', u'\u066B'};
 
-// Texts a user might paste: numbers in other notations and scripts, signs, blanks, overlong.
+// Texts a user might paste: numbers in other notations and scripts, signs, blanks, overlong,
+// characters of two units, and the two halves of one in the wrong order.
 // clang-format off
-const char* const kTexts[] = {
-    "", "-", "+", " 7", "$1F", "0x10", "1e3", "\u0663", "\uFF11\uFF12", "5000", "2147483648",
-    "+-3", "007", "1.5", "1,5", "-0", "+12", "999", "1000", "9999", "-999", "16", "8", "4", "2",
-    "1", "0", "13", "99999999999", "\xFF\xFE", "12 ", "\U0001D7CF\U0001D7D0", "\u066B5",
+const char16_t* const kTexts[] = {
+    u"", u"-", u"+", u" 7", u"$1F", u"0x10", u"1e3", u"\u0663", u"\uFF11\uFF12", u"5000",
+    u"2147483648", u"+-3", u"007", u"1.5", u"1,5", u"-0", u"+12", u"999", u"1000", u"9999", u"-999",
+    u"16", u"8", u"4", u"2", u"1", u"0", u"13", u"99999999999", u"\xDFCF\xD835", u"12 ",
+    u"\U0001D7CF\U0001D7D0", u"\u066B5",
 };
 // clang-format on
 
@@ -112,12 +137,16 @@ public:
     bool empty() const { return m_pos >= m_size; }
     std::uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
 
-    // Top bit set: one of kTexts. Otherwise the next (b & 7) bytes as they are.
-    std::string text() {
+    // Top bit set: one of kTexts. Otherwise (b & 7) units of UTF-16, each from the next two
+    // bytes, low byte first: any text a widget can hold, halves of characters included.
+    std::u16string text() {
         const std::uint8_t b = byte();
         if (b & 0x80) return kTexts[b % (sizeof kTexts / sizeof kTexts[0])];
-        std::string raw;
-        for (int n = b & 7; n > 0 && !empty(); --n) raw += static_cast<char>(byte());
+        std::u16string raw;
+        for (int n = b & 7; n > 0 && !empty(); --n) {
+            const std::uint8_t low = byte();
+            raw += static_cast<char16_t>(low | byte() << 8);
+        }
         return raw;
     }
 
@@ -126,17 +155,6 @@ private:
     std::size_t m_size;
     std::size_t m_pos = 0;
 };
-
-// The first `count` characters of UTF-8 text: what a field keeps of an edit longer than its
-// maximum length.
-std::string firstChars(const std::string& text, int count) {
-    std::size_t end = 0;
-    for (int n = 0; n < count && end < text.size(); ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return text.substr(0, end);
-}
 
 int perSheet(const MainWindowLogic& w) {
     if (w.RadioButton4.Checked()) return 4;
@@ -199,30 +217,36 @@ private:
                 case 2:
                     field.paste(in.text());
                     break;
-                case 3:
-                    // An edit by the user: the field keeps at most MaxLength characters of it.
-                    field.setText(firstChars(in.text(), field.MaxLength()));
+                case 3: {
+                    // The whole text selected and replaced: the widget keeps of the edit what
+                    // the field's rule keeps, then hands that over.
+                    std::u16string edited = in.text();
+                    std::size_t caret = edited.size();
+                    SpinField::keepEdit(edited, caret, SpinField::characterCount(field.text()),
+                                        field.MaxLength());
+                    field.setText(edited);
                     break;
+                }
                 case 4:
                 case 5: {
                     // One step through the setter: the text is the clamped number.
                     const std::int64_t v = std::int64_t{field.Value()} +
                                            ((a >> 1) % 8 == 4 ? 1 : -1) * field.Increment();
-                    const std::string want = std::to_string(clamped(field, v));
+                    const std::u16string want = numberText(clamped(field, v));
                     (a >> 1) % 8 == 4 ? field.UpClick() : field.DownClick();
                     EXPECT(w, field.text() == want, "an arrow step wrote \"%s\", not \"%s\"",
-                           field.text().c_str(), want.c_str());
+                           shown(field.text()).c_str(), shown(want).c_str());
                     break;
                 }
                 case 6: {
                     // A number outside the limits is replaced by the clamped one; any other text
                     // stays as it is.
                     const std::int32_t v = field.Value();
-                    const std::string want =
-                        clamped(field, v) == v ? field.text() : std::to_string(clamped(field, v));
+                    const std::u16string want =
+                        clamped(field, v) == v ? field.text() : numberText(clamped(field, v));
                     field.leave();
                     EXPECT(w, field.text() == want, "leaving the field left \"%s\", not \"%s\"",
-                           field.text().c_str(), want.c_str());
+                           shown(field.text()).c_str(), shown(want).c_str());
                     break;
                 }
                 case 7: {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "cups_printing.h"
-#include "document_pages.h"
+#include "document_layout.h"
 #include "output_files.h"
 #include "pending_file.h"
 #include "printable_text.h"

@@ -12,6 +12,8 @@
 #include <exception>
 #include <memory>
 
+#include "application_title.h"
+
 namespace backgroundwork {
 
 namespace {
@@ -74,7 +76,7 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     std::exception_ptr error;
 
     QProgressDialog dialog(label, QStringLiteral("Отмена"), 0, 0, window);
-    dialog.setWindowTitle(QStringLiteral("Листоран"));
+    dialog.setWindowTitle(listoran::applicationTitle());
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "application_title.h"
 #include "checked.h"
 #include "error_report.h"
 #include "information_window.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     // would otherwise lay out their text in the default font first.
     setFont(arial(13));
     ui->setupUi(this);
+    setWindowTitle(listoran::applicationTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -184,7 +186,7 @@ void TForm1::connectControls() {
 
 void TForm1::connectSpinEdit(SpinEdit* widget, SpinField& field) {
     connect(widget, &SpinEdit::edited, this, [this, &field](const QString& text) {
-        handle([&] { field.setText(text.toStdString()); });
+        handle([&] { field.setText(text.toStdU16String()); });
     });
     connect(widget, &SpinEdit::stepUp, this, [this, &field] { handle([&] { field.UpClick(); }); });
     connect(widget, &SpinEdit::stepDown, this,
@@ -293,8 +295,8 @@ void TForm1::showList(LineList* view, LayoutListModel* model, const LayoutList& 
 }
 
 void TForm1::refresh() {
-    ui->SpinEdit1->setText(QString::fromStdString(m_logic.SpinEdit1.text()));
-    ui->SpinEdit2->setText(QString::fromStdString(m_logic.SpinEdit2.text()));
+    ui->SpinEdit1->setText(QString::fromStdU16String(m_logic.SpinEdit1.text()));
+    ui->SpinEdit2->setText(QString::fromStdU16String(m_logic.SpinEdit2.text()));
     ui->RadioButton1->setChecked(m_logic.RadioButton1.Checked());
     ui->RadioButton2->setChecked(m_logic.RadioButton2.Checked());
     ui->RadioButton3->setChecked(m_logic.RadioButton3.Checked());

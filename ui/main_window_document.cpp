@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "application_title.h"
 #include "background_work.h"
 #include "document_module_loader.h"
 #include "main_window.h"
@@ -29,7 +30,7 @@ using listoran::document::PrintSettings;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Листоран");
+const QString kTitle = listoran::applicationTitle();
 
 // The one local file a drag carries, or nothing.
 QString draggedFile(const QMimeData* data) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <string>
 
 #include "spin_field.h"
@@ -86,7 +87,7 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
         const QString typed = key->text();
         if (!typed.isEmpty() && !shortcut && !editingKey) {
             const QString separator = QLocale().decimalPoint();
-            const char32_t sep = separator.isEmpty() ? U'.' : separator.at(0).unicode();
+            const char16_t sep = separator.isEmpty() ? u'.' : separator.at(0).unicode();
             if (!listoran::SpinField::IsValidChar(typed.at(0).unicode(), sep)) {
                 QApplication::beep();
                 return true;
@@ -107,13 +108,14 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
 // page field's rule decides what of it stays.
 QValidator::State SpinEdit::LengthLimit::validate(QString& input, int& pos) const {
     if (m_field->m_writing) return Acceptable;
-    std::u32string text = input.toStdU32String();
-    std::size_t caret = QStringView(input).left(pos).toUcs4().size();
-    const std::size_t previousLength = m_field->m_committedText.toStdU32String().size();
+    std::u16string text = input.toStdU16String();
+    auto caret = static_cast<std::size_t>(std::max(pos, 0));
+    const std::size_t previousLength =
+        listoran::SpinField::characterCount(m_field->m_committedText.toStdU16String());
     const bool cut =
         listoran::SpinField::keepEdit(text, caret, previousLength, m_field->m_maxLength);
-    input = QString::fromStdU32String(text);
-    pos = static_cast<int>(QString::fromStdU32String(text.substr(0, caret)).size());
+    input = QString::fromStdU16String(text);
+    pos = static_cast<int>(caret);
     if (cut) QApplication::beep();
     return Acceptable;
 }

@@ -18,8 +18,8 @@ protected:
     WindowWithDocument() { w.FormCreate(); }
 
     // A window left in some state by earlier work: mode, pages per sheet and fields.
-    void prepare(bool twoSided, RadioButton& perSheet, const std::string& first,
-                 const std::string& last) {
+    void prepare(bool twoSided, RadioButton& perSheet, const std::u16string& first,
+                 const std::u16string& last) {
         (twoSided ? w.RadioButton2 : w.RadioButton1).check();
         perSheet.check();
         w.SpinEdit2.setText(last);
@@ -51,16 +51,16 @@ TEST_F(WindowWithDocument, OpeningSetsTheFieldsToTheWholeDocumentWhateverTheyHel
             window.FormCreate();
             (before.twoSided ? window.RadioButton2 : window.RadioButton1).check();
             (window.*before.perSheet).check();
-            window.SpinEdit2.setText(before.last);
-            window.SpinEdit1.setText(before.first);
+            window.SpinEdit2.setText(test::u16(before.last));
+            window.SpinEdit1.setText(test::u16(before.first));
             window.SpinEdit1.leave();
-            window.SpinEdit2.setText(before.last);
+            window.SpinEdit2.setText(test::u16(before.last));
             window.SpinEdit2.leave();
             window.openDocument(pages);
             SCOPED_TRACE("before " + std::string(before.first) + ".." + before.last +
                          (before.twoSided ? " two-sided" : " one-sided") + ", " +
                          std::to_string(pages) + " pages");
-            ASSERT_EQ(window.SpinEdit1.text(), "1");
+            ASSERT_EQ(window.SpinEdit1.text(), u"1");
             const std::int32_t step = window.SpinEdit2.MinValue();
             // A document shorter than one sheet's pages keeps the shortest job the fields take;
             // its missing pages print blank.
@@ -71,7 +71,7 @@ TEST_F(WindowWithDocument, OpeningSetsTheFieldsToTheWholeDocumentWhateverTheyHel
 }
 
 TEST_F(WindowWithDocument, RefusesDocumentsTheWindowCannotTakeWithoutChangingAnything) {
-    prepare(true, w.RadioButton4, "5", "12");
+    prepare(true, w.RadioButton4, u"5", u"12");
     for (const std::int32_t pages : {0, kMaxDocumentPages + 1, 250000}) {
         try {
             w.openDocument(pages);
@@ -84,8 +84,8 @@ TEST_F(WindowWithDocument, RefusesDocumentsTheWindowCannotTakeWithoutChangingAny
                     << e.what();
             }
         }
-        EXPECT_EQ(w.SpinEdit1.text(), "5");
-        EXPECT_EQ(w.SpinEdit2.text(), "12");
+        EXPECT_EQ(w.SpinEdit1.text(), u"5");
+        EXPECT_EQ(w.SpinEdit2.text(), u"12");
         EXPECT_FALSE(w.documentPages().has_value());
     }
 }
@@ -107,7 +107,7 @@ TEST_F(WindowWithDocument, DocumentCommandsFollowTheDocumentAndTheLayoutOnShow) 
     EXPECT_EQ(w.shownLayout()->job().lastPage, 16);
 
     // Any change of the job takes the lists, and the sheets with them.
-    w.SpinEdit2.setText("12");
+    w.SpinEdit2.setText(u"12");
     EXPECT_EQ(w.documentCommands(), (Commands{.close = true}));
     EXPECT_EQ(w.shownLayout(), nullptr);
 
@@ -119,7 +119,7 @@ TEST_F(WindowWithDocument, DocumentCommandsFollowTheDocumentAndTheLayoutOnShow) 
     // Closing keeps the fields and the lists: they are the page-list tool's again.
     w.closeDocument();
     EXPECT_EQ(w.documentCommands(), Commands{});
-    EXPECT_EQ(w.SpinEdit2.text(), "12");
+    EXPECT_EQ(w.SpinEdit2.text(), u"12");
     EXPECT_GT(w.results.front.list.count(), 0);
 }
 
@@ -157,16 +157,6 @@ TEST(LayoutInDocument, TheFirstPageMustBeInTheDocumentAndLaterPagesPrintBlank) {
             EXPECT_NE(std::string(e.what()).find(pages), std::string::npos) << e.what();
         }
     }
-}
-
-TEST(PagesWord, AgreesWithTheNumber) {
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {1, "1 страница"},     {2, "2 страницы"},     {4, "4 страницы"},
-        {5, "5 страниц"},      {11, "11 страниц"},    {12, "12 страниц"},
-        {14, "14 страниц"},    {21, "21 страница"},   {22, "22 страницы"},
-        {111, "111 страниц"},  {1001, "1001 страница"}, {1000, "1000 страниц"},
-    };
-    for (const auto& [n, text] : cases) EXPECT_EQ(pagesWord(n), text);
 }
 
 }  // namespace

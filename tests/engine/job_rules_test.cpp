@@ -21,14 +21,15 @@ protected:
 
     // Selects the whole text and types `digits` over it one key at a time, as a user does:
     // the first key replaces the selection.
-    static void retype(SpinField& f, const std::string& digits) {
-        f.setText(digits.substr(0, 1));
-        for (std::size_t i = 1; i < digits.size(); ++i) {
-            ASSERT_TRUE(f.typeKey(static_cast<unsigned char>(digits[i])));
+    static void retype(SpinField& f, std::string_view digits) {
+        const std::u16string typed = test::u16(digits);
+        f.setText(typed.substr(0, 1));
+        for (std::size_t i = 1; i < typed.size(); ++i) {
+            ASSERT_TRUE(f.typeKey(typed[i]));
         }
     }
 
-    void expectLastPage(const std::string& text, std::int32_t min, std::int32_t max,
+    void expectLastPage(const std::u16string& text, std::int32_t min, std::int32_t max,
                         std::int32_t step) {
         EXPECT_EQ(w.SpinEdit2.text(), text);
         EXPECT_EQ(w.SpinEdit2.MinValue(), min);
@@ -53,10 +54,10 @@ protected:
 };
 
 TEST_F(PageRules, StartUpState) {
-    EXPECT_EQ(w.SpinEdit1.text(), "1");
+    EXPECT_EQ(w.SpinEdit1.text(), u"1");
     EXPECT_EQ(w.SpinEdit1.MinValue(), 1);
     EXPECT_EQ(w.SpinEdit1.MaxValue(), 2);
-    expectLastPage("2", 1, 1000, 1);
+    expectLastPage(u"2", 1, 1000, 1);
     expectCounts("2", "1");
     EXPECT_FALSE(w.Print2);
     EXPECT_TRUE(w.RadioButton1.Checked());
@@ -69,7 +70,7 @@ TEST_F(PageRules, OneSidedCountsThenTwoSidedCutsToWholeSheets) {
     retype(w.SpinEdit2, "10");
     expectCounts("10", "3");
     w.RadioButton2.check();
-    expectLastPage("8", 4, 1000, 4);
+    expectLastPage(u"8", 4, 1000, 4);
     expectCounts("8", "2");
     EXPECT_EQ(w.SpinEdit1.MaxValue(), 8) << "the nested last-page rule ran";
     EXPECT_TRUE(w.Print2);
@@ -80,9 +81,9 @@ TEST_F(PageRules, EightPerSheetMovesTheMaximumAndClampsTheSnap) {
     twoSided(w.RadioButton3);
     retype(w.SpinEdit2, "4");
     retype(w.SpinEdit1, "3");
-    expectLastPage("4", 4, 1000, 2);
+    expectLastPage(u"4", 4, 1000, 2);
     w.RadioButton5.check();
-    expectLastPage("10", 10, 1002, 8);
+    expectLastPage(u"10", 10, 1002, 8);
     expectCounts("8", "1");
     EXPECT_EQ(w.SpinEdit1.MaxValue(), 10);
 }
@@ -91,33 +92,33 @@ TEST_F(PageRules, FirstPageStepsSnapTheLastPageDown) {
     twoSided(w.RadioButton4);
     retype(w.SpinEdit2, "8");
     w.SpinEdit1.UpClick();
-    EXPECT_EQ(w.SpinEdit1.text(), "2");
-    expectLastPage("5", 5, 1000, 4);
+    EXPECT_EQ(w.SpinEdit1.text(), u"2");
+    expectLastPage(u"5", 5, 1000, 4);
     expectCounts("4", "1");
     w.SpinEdit1.DownClick();
-    expectLastPage("4", 4, 1000, 4);
+    expectLastPage(u"4", 4, 1000, 4);
     expectCounts("4", "1");
 }
 
 TEST_F(PageRules, TypedLastPageStaysUntilAnArrowOrLeaving) {
     twoSided(w.RadioButton4);
     retype(w.SpinEdit2, "7");
-    EXPECT_EQ(w.SpinEdit2.text(), "7");
+    EXPECT_EQ(w.SpinEdit2.text(), u"7");
     expectCounts("7", "2");
     w.SpinEdit2.UpClick();
-    EXPECT_EQ(w.SpinEdit2.text(), "11");
+    EXPECT_EQ(w.SpinEdit2.text(), u"11");
     retype(w.SpinEdit2, "7");
     w.SpinEdit2.DownClick();
-    EXPECT_EQ(w.SpinEdit2.text(), "4") << "3 is raised to the lower limit";
+    EXPECT_EQ(w.SpinEdit2.text(), u"4") << "3 is raised to the lower limit";
 }
 
 TEST_F(PageRules, FirstPageAboveLastShowsNegativeCountsUntilLeft) {
     retype(w.SpinEdit2, "5");
     retype(w.SpinEdit1, "9");
-    expectLastPage("5", 9, 1000, 1);
+    expectLastPage(u"5", 9, 1000, 1);
     expectCounts("-3", "-1");
     w.SpinEdit1.leave();
-    EXPECT_EQ(w.SpinEdit1.text(), "5");
+    EXPECT_EQ(w.SpinEdit1.text(), u"5");
     expectCounts("1", "1");
 }
 
@@ -127,7 +128,7 @@ TEST_F(PageRules, OneSidedFirstPageNeverMovesTheLastPage) {
         retype(w.SpinEdit2, "20");
         for (const char* first : {"1", "3", "7", "20", "21", "999", ""}) {
             retype(w.SpinEdit1, first);
-            EXPECT_EQ(w.SpinEdit2.text(), "20") << "first page " << first;
+            EXPECT_EQ(w.SpinEdit2.text(), u"20") << "first page " << first;
         }
         retype(w.SpinEdit1, "1");
     }
@@ -135,16 +136,16 @@ TEST_F(PageRules, OneSidedFirstPageNeverMovesTheLastPage) {
 
 TEST_F(PageRules, EqualLimitsOfTheFirstPageMeanNoClamp) {
     w.SpinEdit2.DownClick();
-    EXPECT_EQ(w.SpinEdit2.text(), "1");
+    EXPECT_EQ(w.SpinEdit2.text(), u"1");
     EXPECT_EQ(w.SpinEdit1.MinValue(), 1);
     EXPECT_EQ(w.SpinEdit1.MaxValue(), 1);
     retype(w.SpinEdit1, "5");
     w.SpinEdit1.leave();
-    EXPECT_EQ(w.SpinEdit1.text(), "5");
+    EXPECT_EQ(w.SpinEdit1.text(), u"5");
     expectCounts("-3", "-1");
     EXPECT_EQ(w.SpinEdit2.MinValue(), 5);
     w.SpinEdit2.UpClick();
-    EXPECT_EQ(w.SpinEdit2.text(), "5") << "2 is raised to the lower limit 5";
+    EXPECT_EQ(w.SpinEdit2.text(), u"5") << "2 is raised to the lower limit 5";
     EXPECT_EQ(w.SpinEdit1.MaxValue(), 5);
 }
 
@@ -152,12 +153,12 @@ TEST_F(PageRules, EachKeystrokeRunsTheRuleForTheNumberSoFar) {
     twoSided(w.RadioButton4);
     retype(w.SpinEdit2, "16");
     retype(w.SpinEdit1, "13");
-    expectLastPage("16", 16, 1000, 4);
-    ASSERT_TRUE(w.SpinEdit1.typeKey(U'0'));
-    EXPECT_EQ(w.SpinEdit2.text(), "133");
+    expectLastPage(u"16", 16, 1000, 4);
+    ASSERT_TRUE(w.SpinEdit1.typeKey(u'0'));
+    EXPECT_EQ(w.SpinEdit2.text(), u"133");
     ASSERT_TRUE(w.SpinEdit1.typeKey(8));  // Backspace
-    EXPECT_EQ(w.SpinEdit1.text(), "13");
-    EXPECT_EQ(w.SpinEdit2.text(), "132");
+    EXPECT_EQ(w.SpinEdit1.text(), u"13");
+    EXPECT_EQ(w.SpinEdit2.text(), u"132");
     expectCounts("120", "30");
 }
 
@@ -167,7 +168,7 @@ TEST_F(PageRules, BackToOneSidedKeepsTheLastPageAndItsMaximum) {
     retype(w.SpinEdit2, "26");
     const std::int32_t max = w.SpinEdit2.MaxValue();
     w.RadioButton1.check();
-    expectLastPage("26", 3, max, 1);
+    expectLastPage(u"26", 3, max, 1);
     EXPECT_FALSE(w.Print2);
     EXPECT_EQ(schemes.back(), "1_8");
 }
@@ -179,7 +180,7 @@ TEST_F(PageRules, EmptiedFirstPageReadsAsOneAndStaysEmpty) {
     EXPECT_EQ(w.SpinEdit1.Value(), 1);
     expectCounts("12", "3");
     w.SpinEdit1.leave();
-    EXPECT_EQ(w.SpinEdit1.text(), "");
+    EXPECT_EQ(w.SpinEdit1.text(), u"");
     w.Button2Click();
     EXPECT_EQ(test::lines(w.results.front.list),
               (std::vector<std::string>{"12,1,", "10,3,", "8,5,"}));
@@ -188,10 +189,10 @@ TEST_F(PageRules, EmptiedFirstPageReadsAsOneAndStaysEmpty) {
 TEST_F(PageRules, ArrowsCarryTheFirstPagePastItsTypedLength) {
     retype(w.SpinEdit2, "1000");
     retype(w.SpinEdit1, "999");
-    EXPECT_FALSE(w.SpinEdit1.typeKey(U'9')) << "three typed characters at most";
+    EXPECT_FALSE(w.SpinEdit1.typeKey(u'9')) << "three typed characters at most";
     w.SpinEdit1.UpClick();
-    EXPECT_EQ(w.SpinEdit1.text(), "1000");
-    EXPECT_FALSE(w.SpinEdit2.typeKey(U'1')) << "four typed characters at most";
+    EXPECT_EQ(w.SpinEdit1.text(), u"1000");
+    EXPECT_FALSE(w.SpinEdit2.typeKey(u'1')) << "four typed characters at most";
     EXPECT_FALSE(w.SpinEdit2.typeKey(13)) << "Enter only beeps";
 }
 

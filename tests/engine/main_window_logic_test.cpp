@@ -24,8 +24,8 @@ protected:
     void typicalJob() {
         w.RadioButton4.check();
         w.RadioButton2.check();
-        w.SpinEdit2.setText("1");
-        w.SpinEdit2.setText("16");
+        w.SpinEdit2.setText(u"1");
+        w.SpinEdit2.setText(u"16");
         w.Button2Click();
     }
 
@@ -65,7 +65,7 @@ TEST_F(MainWindow, TypicalBookletJobGivesTheFrontAndBackRanges) {
 }
 
 TEST_F(MainWindow, OneSidedResultKeepsTheBackPanelOff) {
-    w.SpinEdit2.setText("5");
+    w.SpinEdit2.setText(u"5");
     w.Button2Click();
     EXPECT_EQ(test::lines(w.results.front.list), (std::vector<std::string>{"1,2,", "3,4,", "5"}));
     w.Button3Click();
@@ -76,12 +76,12 @@ TEST_F(MainWindow, OneSidedResultKeepsTheBackPanelOff) {
 
 TEST_F(MainWindow, EveryParameterChangeResetsTheResults) {
     const std::vector<std::function<void()>> changes = {
-        [&] { w.SpinEdit1.setText("2"); },  [&] { w.SpinEdit2.setText("30"); },
+        [&] { w.SpinEdit1.setText(u"2"); },  [&] { w.SpinEdit2.setText(u"30"); },
         [&] { w.RadioButton5.check(); },    [&] { w.RadioButton1.check(); },
         [&] { w.SpinEdit2.UpClick(); },     [&] { w.SpinEdit1.DownClick(); },
     };
     w.RadioButton2.check();
-    w.SpinEdit2.setText("16");
+    w.SpinEdit2.setText(u"16");
     for (std::size_t k = 0; k < changes.size(); ++k) {
         if (w.RadioButton1.Checked()) w.RadioButton2.check();
         w.Button2Click();
@@ -116,8 +116,8 @@ TEST_F(MainWindow, PictureFollowsModeAndPagesPerSheetOnly) {
     w.RadioButton1.check();
     EXPECT_EQ(w.schemeName(), "1_8");
     const int loads = pictureLoads;
-    w.SpinEdit1.setText("3");
-    w.SpinEdit2.setText("40");
+    w.SpinEdit1.setText(u"3");
+    w.SpinEdit2.setText(u"40");
     w.Button2Click();
     EXPECT_EQ(pictureLoads, loads);
 }
@@ -125,7 +125,7 @@ TEST_F(MainWindow, PictureFollowsModeAndPagesPerSheetOnly) {
 TEST_F(MainWindow, MirrorPanelsWithOneFrontLineMore) {
     w.RadioButton4.check();
     w.RadioButton2.check();
-    w.SpinEdit2.setText("6");  // 6 pages: two fronts, one back
+    w.SpinEdit2.setText(u"6");  // 6 pages: two fronts, one back
     w.Button2Click();
     w.Button3Click();
     EXPECT_FALSE(w.results.front.mirror);
@@ -143,7 +143,7 @@ TEST_F(MainWindow, MirrorPanelsWithOneFrontLineMore) {
 TEST_F(MainWindow, RefusedBuildStaysInNoResult) {
     w.RadioButton2.check();
     w.RadioButton4.check();
-    w.SpinEdit2.setText("9");  // typed: 9 pages, 2 pages a side
+    w.SpinEdit2.setText(u"9");  // typed: 9 pages, 2 pages a side
     try {
         w.Button2Click();
         FAIL() << "built a layout that loses page 5";
@@ -154,7 +154,7 @@ TEST_F(MainWindow, RefusedBuildStaysInNoResult) {
     EXPECT_TRUE(w.Button2Enabled);
     EXPECT_EQ(w.results.front.list.count(), 0);
     EXPECT_EQ(flags(w.results.front), kAllOff);
-    w.SpinEdit2.setText("10");  // 10 pages: a front without back, nothing lost
+    w.SpinEdit2.setText(u"10");  // 10 pages: a front without back, nothing lost
     w.Button2Click();
     EXPECT_EQ(w.results.front.list.count(), 3);
     EXPECT_EQ(w.results.back.list.count(), 2);

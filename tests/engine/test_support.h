@@ -3,12 +3,16 @@
 // Small helpers shared by the engine tests.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clipboard.h"
 #include "layout_list.h"
 
 namespace listoran::test {
+
+// ASCII text as a page field holds it.
+inline std::u16string u16(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
 inline std::vector<std::string> lines(const LayoutList& list) {
     std::vector<std::string> out;

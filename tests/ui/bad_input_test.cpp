@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "information_window.h"
@@ -124,7 +125,7 @@ private:
 
 private slots:
     void initTestCase() {
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
     }
 
@@ -234,7 +235,7 @@ private slots:
         QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
 
         QCOMPARE(field->text(), shown);
-        QCOMPARE(QString::fromStdString(engineField.text()), shown);
+        QCOMPARE(QString::fromStdU16String(engineField.text()), shown);
         QCOMPARE(engineField.Value(), value);
         QCOMPARE(c().Label4->text(), count);
         QVERIFY2(c().Button2->isEnabled() && lineCount(c().ListBox1) == 0,
@@ -243,7 +244,7 @@ private slots:
         QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
         QVERIFY(!field->lineEdit()->hasFocus());
         QCOMPARE(field->text(), afterLeaving);
-        QCOMPARE(QString::fromStdString(engineField.text()), afterLeaving);
+        QCOMPARE(QString::fromStdU16String(engineField.text()), afterLeaving);
         QCOMPARE(c().Label4->text(), countAfterLeaving);
     }
 

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "application_title.h"
 #include "document_argument.h"
 #include "error_report.h"
 #include "document_window.h"
@@ -127,7 +128,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(folder.isValid());
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
     }
 
     void init() { QVERIFY(windowdriver::showDocumentWindow(form, controls)); }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "help_text.h"
 #include "information_window.h"
@@ -250,7 +251,7 @@ private:
 
 private slots:
     void initTestCase() {
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
         for (auto [name, bytes] :
              {std::pair{"Help1.txt", &shippedHelp1}, std::pair{"Help2.txt", &shippedHelp2}}) {
             QFile file(QFINDTESTDATA(QStringLiteral("../../resources/help/") + name));

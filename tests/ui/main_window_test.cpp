@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "scheme_picture.h"
@@ -65,7 +66,7 @@ private:
     QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 private slots:
-    void initTestCase() { errorreport::setApplicationTitle(QStringLiteral("Листоран")); }
+    void initTestCase() { errorreport::setApplicationTitle(listoran::applicationTitle()); }
 
     void init() {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier text"));
@@ -369,13 +370,13 @@ private slots:
         retype(c().SpinEdit2, lastPage);
         retype(c().SpinEdit1, firstPage);
         QTest::keyClick(c().SpinEdit1->lineEdit(), up ? Qt::Key_Up : Qt::Key_Down);
-        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), shown);
+        QCOMPARE(QString::fromStdU16String(form->logic().SpinEdit1.text()), shown);
         QCOMPARE(c().SpinEdit1->text(), shown);
         QCOMPARE(c().Label4->text(), count);
         c().SpinEdit1->lineEdit()->end(false);
         QTest::keyClick(c().SpinEdit1->lineEdit(), Qt::Key_5);
         QCOMPARE(c().SpinEdit1->text(), afterTyping);
-        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), afterTyping);
+        QCOMPARE(QString::fromStdU16String(form->logic().SpinEdit1.text()), afterTyping);
     }
 
     // Delete and Ctrl+X edit the field as Backspace does, and the change runs the field's rules.
@@ -415,7 +416,7 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
                             Qt::KeyboardModifiers(modifiers));
         QCOMPARE(c().SpinEdit1->text(), QStringLiteral("3"));
-        QCOMPARE(QString::fromStdString(form->logic().SpinEdit1.text()), QStringLiteral("3"));
+        QCOMPARE(QString::fromStdU16String(form->logic().SpinEdit1.text()), QStringLiteral("3"));
         // The first-page rule: 14 pages round down to 12, so the last page becomes 14.
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("14"));
         QCOMPARE(c().Label4->text(), QStringLiteral("12"));

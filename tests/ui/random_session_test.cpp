@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "application_title.h"
 #include "error_report.h"
 #include "layout.h"
 #include "main_window.h"
@@ -77,6 +78,7 @@ private:
 bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
 QString fromEngine(const auto& text) { return QString::fromStdString(std::string(text)); }
+QString fromEngine(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The offscreen platform warns each time a modal window opens; hundreds of those would bury a
 // failure's message.
@@ -545,7 +547,7 @@ private:
 
 private slots:
     void initTestCase() {
-        errorreport::setApplicationTitle(QStringLiteral("Листоран"));
+        errorreport::setApplicationTitle(listoran::applicationTitle());
         previousHandler = qInstallMessageHandler(dropSizeHintWarnings);
         bool ok = false;
         const quint32 fromEnvironment = qEnvironmentVariable("LISTORAN_SEED").toUInt(&ok);

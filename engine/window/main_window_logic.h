@@ -14,6 +14,8 @@
 #include <string>
 
 #include "clipboard.h"
+#include "document_pages.h"
+#include "job.h"
 #include "job_rules.h"
 #include "layout.h"
 #include "radio_group.h"
@@ -75,14 +77,15 @@ public:
 
     // The controls, as the window shows them.
     SpinField SpinEdit1{{.minValue = 1, .maxValue = 999, .value = 1, .increment = 1, .maxLength = 3}};
-    SpinField SpinEdit2{{.minValue = 2, .maxValue = 1000, .value = 2, .increment = 1, .maxLength = 4}};
+    SpinField SpinEdit2{
+        {.minValue = 2, .maxValue = kMaxDocumentPages, .value = 2, .increment = 1, .maxLength = 4}};
     RadioGroup modeGroup;
     RadioButton RadioButton1{modeGroup, 0, true};   // one-sided
     RadioButton RadioButton2{modeGroup, 0, false};  // two-sided
     RadioGroup perSheetGroup;
-    RadioButton RadioButton3{perSheetGroup, 2, true};
-    RadioButton RadioButton4{perSheetGroup, 4, false};
-    RadioButton RadioButton5{perSheetGroup, 8, false};
+    RadioButton RadioButton3{perSheetGroup, kPagesPerSheetChoices[0], true};
+    RadioButton RadioButton4{perSheetGroup, kPagesPerSheetChoices[1], false};
+    RadioButton RadioButton5{perSheetGroup, kPagesPerSheetChoices[2], false};
     std::string Label4 = "2";   // page count
     std::string Label12 = "1";  // sheet count
     bool Label10Visible = false;  // the two-sided note

@@ -3,7 +3,6 @@
 // A print job: which pages of a document are printed, how many go on one printed sheet, and
 // whether they go on one side of each sheet or on both (a booklet).
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -11,17 +10,20 @@
 
 namespace listoran {
 
-// How many pages one printed sheet can carry.
+// The pages one printed sheet can carry, in the order the window offers them.
 inline constexpr std::array<std::int32_t, 3> kPagesPerSheetChoices{2, 4, 8};
+
 constexpr bool isPagesPerSheet(std::int32_t n) {
-    return std::find(kPagesPerSheetChoices.begin(), kPagesPerSheetChoices.end(), n) !=
-           kPagesPerSheetChoices.end();
+    for (const std::int32_t choice : kPagesPerSheetChoices) {
+        if (n == choice) return true;
+    }
+    return false;
 }
 
 struct Job {
     std::int32_t firstPage = 1;
     std::int32_t lastPage = 1;
-    std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
+    std::int32_t pagesPerSheet = 2;  // one of kPagesPerSheetChoices
     bool twoSided = false;
     // Two-sided only. Blank cells after the last page up to the next whole sheet, so that a
     // page count that is no multiple of the pages per sheet still prints every page and folds

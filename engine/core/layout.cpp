@@ -137,7 +137,7 @@ void Layout::checkSheet(int sheet) const {
 void Layout::throwListIndexError(int index) { throw ListIndexError(index); }
 
 void layOut(const Job& job, Layout& layout) {
-    if (job.pagesPerSheet != 2 && job.pagesPerSheet != 4 && job.pagesPerSheet != 8) {
+    if (!isPagesPerSheet(job.pagesPerSheet)) {
         throw std::invalid_argument("pages per sheet: 2, 4 or 8");
     }
     layout.clear(job);

@@ -2,6 +2,7 @@
 #include "job_rules.h"
 
 #include "checked.h"
+#include "document_pages.h"
 
 namespace listoran {
 
@@ -59,11 +60,10 @@ void pagesPerSheetRule(JobControls& c) {
     const std::int32_t h = c.Print2 ? dn : 1;
     c.SpinEdit2.setMinValue(checkedAdd(checkedSub(n1, 1), h));
     c.SpinEdit2.setIncrement(h);
-    // 1000 is the largest page count.
     const std::int32_t span = checkedAdd(checkedSub(c.SpinEdit2.MaxValue(), n1), 1);
     if (truncMod(span, h) != 0) {
         c.SpinEdit2.setMaxValue(
-            checkedSub(checkedAdd(checkedMul(truncDiv(1000, h), h), n1), 1));
+            checkedSub(checkedAdd(checkedMul(truncDiv(kMaxDocumentPages, h), h), n1), 1));
     }
     snapLastPage(c, n1, n2, h);
     updateCounts(c, dn);

@@ -5,13 +5,19 @@
 // window's spin-edit widget is a view of one of these.
 //
 //   SpinField f({.minValue = 1, .maxValue = 999, .value = 1, .increment = 1, .maxLength = 3});
-//   f.setText("5000");  // typed text stays as typed: f.Value() == 5000
-//   f.leave();          // clamps: text "999", one change reported
+//   f.setText(u"5000");  // typed text stays as typed: f.Value() == 5000
+//   f.leave();           // clamps: text u"999", one change reported
+//
+// The text is UTF-16, as the widget holds it, so it passes between the two unconverted, and a
+// caret position counts code units, as the widget's do. Lengths count characters: the two
+// units of a character outside the 16-bit range count once, so such a digit pasted into a
+// field of three fits three times.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace listoran {
 
@@ -30,11 +36,12 @@ public:
     // Called once for every change of the text, synchronously, before the change returns.
     void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
-    const std::string& text() const { return m_text; }
+    const std::u16string& text() const { return m_text; }
     // The text after an edit by the user (typing, deleting, paste, cut). Not filtered, not cut.
-    void setText(const std::string& text);
+    void setText(std::u16string_view text);
 
-    // The text read as a whole number with an optional sign; any other text reads as MinValue.
+    // The text read as a whole number in ASCII digits with an optional sign; any other text
+    // reads as MinValue.
     // Not clamped: a typed 5000 reads as 5000 whatever MaxValue is.
     std::int32_t Value() const;
     // Writes the text of CheckValue(v); reports a change only when the text differs.
@@ -61,39 +68,39 @@ public:
 
     // Keys the field takes: digits, "+", "-", the locale's decimal separator and control
     // characters other than Enter. Any other key is dropped with a beep.
-    static bool IsValidChar(char32_t key, char32_t decimalSeparator);
+    static bool IsValidChar(char16_t key, char16_t decimalSeparator);
     // How many more characters typing or pasting may add, given the current length and the
     // length of the selection that the new text replaces. Text written by code is never cut.
     static int roomForInput(int maxLength, int currentLength, int selectedLength);
 
+    // The length of a text in characters: a surrogate pair counts once, any other unit once.
+    static std::size_t characterCount(std::u16string_view text);
+
     // An edit by the user as the field keeps it. `text` is the text after the edit and `caret`
-    // (in characters) stands just after what was inserted; `previousLength` is the length
-    // before the edit. A line break before the caret ends the insertion there: a field of one
-    // line takes the text before it, and what it holds is what it shows. Then a text longer
+    // (in units) stands just after what was inserted; `previousLength` is the length before the
+    // edit, in characters. A line break before the caret ends the insertion there: a field of
+    // one line takes the text before it, and what it holds is what it shows. Then a text longer
     // than before and than maxLength (0: no limit) loses the characters just inserted before
     // the caret, down to the limit or to the old length. Returns whether characters were lost
     // to the limit: the field beeps then.
-    static bool keepEdit(std::u32string& text, std::size_t& caret, std::size_t previousLength,
+    static bool keepEdit(std::u16string& text, std::size_t& caret, std::size_t previousLength,
                          int maxLength);
 
     // Keystrokes at the end of the text, as a user with the caret there makes them:
     // returns false when the key is refused (the field beeps). Backspace deletes one character.
-    bool typeKey(char32_t key, char32_t decimalSeparator = U'.');
+    bool typeKey(char16_t key, char16_t decimalSeparator = u'.');
     // Pasting at the end of the text: not filtered, kept as keepEdit keeps an edit.
-    void paste(const std::string& text);
+    void paste(std::u16string_view text);
 
 private:
-    void changeText(std::string text);
+    void changeText(std::u16string_view text);
 
-    std::string m_text;
+    std::u16string m_text;
     std::int32_t m_minValue;
     std::int32_t m_maxValue;
     std::int32_t m_increment;
     int m_maxLength;
     std::function<void()> m_onChange;
 };
-
-// Number of characters (code points) in UTF-8 text.
-int utf8Length(const std::string& text);
 
 }  // namespace listoran
