@@ -30,7 +30,7 @@ PdfJobResult runImposeJob(const Options& options) {
                                              : sheets::SheetSet::Backs;
             const int id = sheets::printSheets(job, source, *options.printer, set);
             result.notes.push_back("задание " + std::to_string(id) + " отправлено на принтер " +
-                                   sheets::quotedText(*options.printer));
+                                   quotedText(*options.printer));
             return result;
         }
         sheets::WrittenSheets written =

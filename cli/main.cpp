@@ -25,7 +25,6 @@ namespace {
 
 using namespace listoran;
 using namespace listoran::cli;
-using sheets::printable;
 
 int fail(int status, const std::string& message) {
     std::cerr << "listoran-layout: " << message << '\n';

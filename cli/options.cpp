@@ -11,7 +11,6 @@
 
 namespace listoran::cli {
 
-using sheets::quotedText;
 
 namespace {
 

@@ -36,7 +36,6 @@ fs::path outputFolder(const Options& options) {
 Job documentJob(const Options& options, const sheets::SourceDocument& source) {
     const fs::path input = options.pdf;
     const std::int32_t count = source.pageCount();
-    using sheets::quotedPath;
     if (count == 0) badInput("в документе " + quotedPath(input) + " нет страниц");
     if (!options.first && count > kMaxPage) {
         badInput("в документе " + quotedPath(input) + " " + pagesWord(count) + ", больше " +

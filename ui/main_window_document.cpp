@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "background_work.h"
 #include "document_module_loader.h"
 #include "main_window.h"
+#include "printable_text.h"
 #include "qt_translation.h"
 #include "spin_edit.h"
 #include "ui_main_window.h"
@@ -53,10 +55,17 @@ decltype(auto) withContext(const QString& context, Step&& step) {
 
 std::string fileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// A name from outside the program as a message shows it (see printable_text.h).
+QString shownName(const std::string& name) {
+    return QString::fromStdString(listoran::printable(name));
+}
+
+QString shownName(const QString& name) { return shownName(fileSystemName(name)); }
+
 QString fileNames(const std::vector<std::string>& paths) {
     QStringList names;
     for (const std::string& path : paths) {
-        names << QFileInfo(QFile::decodeName(path.c_str())).fileName();
+        names << shownName(std::filesystem::path(path).filename().string());
     }
     return names.join(QLatin1Char('\n'));
 }
@@ -86,9 +95,9 @@ void TForm1::showDocument() {
     ui->PrintFrontsAction->setEnabled(commands.printFronts);
     ui->PrintBacksAction->setEnabled(commands.printBacks);
     ui->CloseDocumentAction->setEnabled(commands.close);
-    setWindowTitle(m_logic.documentPages()
-                       ? QFileInfo(m_documentPath).fileName() + QStringLiteral(" — ") + kTitle
-                       : kTitle);
+    setWindowTitle(m_logic.documentPages() ? shownName(QFileInfo(m_documentPath).fileName()) +
+                                                 QStringLiteral(" — ") + kTitle
+                                           : kTitle);
 }
 
 void TForm1::openDocument(const QString& path) {
@@ -221,7 +230,7 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
                                    });
     });
     if (!sent) return;
-    const QString printer = QStringLiteral("«%1»").arg(QString::fromStdString(settings.printer));
+    const QString printer = QString::fromStdString(listoran::quotedText(settings.printer));
     QString message;
     if (!fronts) {
         message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace listoran::sheets {
+namespace listoran {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string printable(std::string_view text) {
 
 std::string quotedText(std::string_view text) { return "«" + printable(text) + "»"; }
 
-}  // namespace listoran::sheets
+}  // namespace listoran

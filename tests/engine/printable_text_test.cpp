@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace listoran::sheets {
+namespace listoran {
 namespace {
 
 TEST(Printable, MasksControlsAndBrokenSequencesOnly) {
@@ -40,4 +40,4 @@ TEST(Printable, MasksControlsAndBrokenSequencesOnly) {
 }
 
 }  // namespace
-}  // namespace listoran::sheets
+}  // namespace listoran
