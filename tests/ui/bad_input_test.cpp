@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -22,6 +21,7 @@
 #include "spin_edit.h"
 #include "main_window_controls.h"
 #include "modal_answers.h"
+#include "scratch_folder.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -54,7 +54,7 @@ class BadInputTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
 
     std::unique_ptr<windowdriver::MainWindowControls> controls;
@@ -90,9 +90,8 @@ private slots:
 
     void init() {
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
         form = std::make_unique<TForm1>();
         controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();

@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -31,6 +30,7 @@
 #include "help_text.h"
 #include "information_window.h"
 #include "modal_answers.h"
+#include "scratch_folder.h"
 
 using windowdriver::ModalAnswers;
 
@@ -204,7 +204,7 @@ class InformationWindowTest : public QObject {
 
 private:
     std::unique_ptr<QMainWindow> host;
-    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
     QByteArray shippedHelp1;
     QByteArray shippedHelp2;
@@ -234,9 +234,8 @@ private slots:
 
     void init() {
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
 
         // The main window's stand-in, at the screen's top left so that a window centred on it
         // and one centred on the screen are told apart.

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QListView>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "spin_edit.h"
 #include "main_window_controls.h"
 #include "modal_answers.h"
+#include "scratch_folder.h"
 
 using windowdriver::lineCount;
 using windowdriver::lineIndex;
@@ -73,7 +73,7 @@ private:
     // Closes every modal window as soon as it shows (an error report, an information window)
     // and remembers what it was.
     std::unique_ptr<ModalAnswers> closer;
-    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
     std::mt19937 rng;
     quint32 seed = kDefaultSeed;
@@ -527,9 +527,8 @@ private slots:
         qInfo("LISTORAN_SEED=%u", seed);
 
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
     }
 
     void init() { openWindow(); }
