@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window printing a document's imposed sheets through CUPS, against the private print
-// server of tests/print_server: fronts then backs arrive as two jobs of the sheets the lists
-// show, the print dialog offers the server's printers, and a missing printer or print service
-// is reported without leaving a job behind.
+// server of tests/support/print_server.sh: fronts then backs arrive as two jobs of the sheets
+// the lists show, the print dialog offers the server's printers, and a missing printer or print
+// service is reported without leaving a job behind.
 
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -127,7 +127,7 @@ private slots:
         if (!printqueue::serverQueues()) {
             QSKIP(
                 "needs the private print server: run through "
-                "tests/print_server/with_print_server.sh");
+                "tests/support/with_print_server.sh");
         }
         errorreport::setApplicationTitle(QStringLiteral("Листоран"));
     }
