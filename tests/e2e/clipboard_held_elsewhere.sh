@@ -24,7 +24,7 @@ holder_pid=""
 window=""
 clip=""
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../support/x_session.sh"
 start_x_session "$program"
 
 # Sets clip to the clipboard as a paste elsewhere reads it, trailing line breaks included.

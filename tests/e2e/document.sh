@@ -16,7 +16,7 @@ set -uo pipefail
 
 program=${1:?usage: document.sh PROGRAM TEST_PDF_TOOL}
 make_pdf=${2:?usage: document.sh PROGRAM TEST_PDF_TOOL}
-here=$(cd "$(dirname "$0")" && pwd)
+support=$(cd "$(dirname "$0")/../support" && pwd)
 shots=$PWD
 
 # The pages of each sheet side, left cell then right cell, in the order the sheets print.
@@ -32,8 +32,8 @@ message=""
 focused=""
 failure_shot="$shots/document_failure.png"
 
-source "$here/x_session.sh"
-source "$here/../print_server/print_server.sh"
+source "$support/x_session.sh"
+source "$support/print_server.sh"
 # The scheduler goes first: its folder is inside the scratch folder that cleanup removes.
 trap 'stop_print_server; cleanup' EXIT
 

@@ -18,7 +18,7 @@ window=""
 menu=0
 failure_shot="$PWD/information_window_failure.png"
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../support/x_session.sh"
 start_x_session "$program"
 command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)."
 

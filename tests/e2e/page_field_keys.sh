@@ -18,7 +18,7 @@ menu=0
 clip=""
 failure_shot="$PWD/page_field_keys_failure.png"
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../support/x_session.sh"
 start_x_session "$program"
 start_program "$program"
 

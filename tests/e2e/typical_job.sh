@@ -26,7 +26,7 @@ program_pid=""
 window=""
 failure_shot="$PWD/typical_job_failure.png"
 
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../support/x_session.sh"
 start_x_session "$program"
 
 # --- The program and its window.

@@ -19,7 +19,7 @@ window=""
 installed=""
 failure_shot="$(dirname "$deb")/installed_package_failure.png"
 
-source "$(dirname "$0")/../e2e/x_session.sh"
+source "$(dirname "$0")/../support/x_session.sh"
 
 apt_get() {  # apt_get ARGS...: quietly, waiting for another apt or dpkg to finish first
   DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" >"$work/apt.log" 2>&1 ||

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing through CUPS against the private print server of tests/print_server: documents
-// reach the queue whole and in order, with the options that keep the sheets as they are, and
-// every refusal, failure and cancel leaves no job behind.
+// Printing through CUPS against the private print server of tests/support/print_server.sh:
+// documents reach the queue whole and in order, with the options that keep the sheets as they are,
+// and every refusal, failure and cancel leaves no job behind.
 
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -52,7 +52,7 @@ using testing::Not;
 using testing::UnorderedElementsAre;
 
 constexpr const char* kServerNeeded =
-    "needs the private print server: run through tests/print_server/with_print_server.sh";
+    "needs the private print server: run through tests/support/with_print_server.sh";
 
 std::vector<int> oneTo(int n) {
     std::vector<int> pages(n);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests' private print server did with the jobs: the active jobs it holds, and the
-// files its test queue wrote (see tests/print_server).
+// files its test queue wrote (see tests/support/print_server.sh).
 
 #include <filesystem>
 #include <map>

@@ -10,7 +10,8 @@
 namespace listoran::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "listoran-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "listoran-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }

@@ -20,6 +20,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "modal_answers.h"
+
+using windowdriver::ModalAnswers;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -31,41 +35,6 @@ QProgressDialog* shownProgressDialog() {
     }
     return nullptr;
 }
-
-// Watches, while run() waits, for the progress dialog: when it first showed, and what it
-// showed then.
-class ProgressDialogWatch {
-public:
-    ProgressDialogWatch() {
-        m_clock.start();
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_shownAfter) return;
-            if (QProgressDialog* dialog = shownProgressDialog()) {
-                m_shownAfter = m_clock.elapsed();
-                m_label = dialog->labelText();
-                if (m_cancel) {
-                    auto* cancel = dialog->findChild<QPushButton*>();
-                    QVERIFY(cancel != nullptr);
-                    QTest::mouseClick(cancel, Qt::LeftButton);
-                }
-            }
-        });
-        m_timer.start();
-    }
-
-    // Cancels the work with the dialog's button once it shows.
-    void cancelOnSight() { m_cancel = true; }
-    std::optional<qint64> shownAfterMs() const { return m_shownAfter; }
-    QString label() const { return m_label; }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    std::optional<qint64> m_shownAfter;
-    QString m_label;
-    bool m_cancel = false;
-};
 
 // A work of the given length that reports its progress every 10 ms, as saving and printing
 // do; it stops when the progress callback says so.
@@ -124,25 +93,26 @@ private slots:
         QFETCH(bool, reportsProgress);
         QFETCH(bool, dialogExpected);
         TimedWork work{std::chrono::milliseconds(lengthMs), reportsProgress};
-        ProgressDialogWatch watch;
+        ModalAnswers answers;
         QVERIFY(backgroundwork::run(window.get(), QStringLiteral("Сохраняются листы…"),
                                     [&](const auto& progress) { return work(progress); }));
+        const std::optional<ModalAnswers::Seen>& shown = answers.progress();
         if (!dialogExpected) {
-            QVERIFY2(!watch.shownAfterMs(),
-                     qPrintable(QStringLiteral("shown after %1 ms").arg(*watch.shownAfterMs())));
+            if (shown)
+                QFAIL(qPrintable(QStringLiteral("shown after %1 ms").arg(shown->shownAfterMs)));
             return;
         }
-        QVERIFY2(watch.shownAfterMs(), "no progress dialog during 1.5 s of work");
-        QVERIFY2(*watch.shownAfterMs() >= 450,
-                 qPrintable(QStringLiteral("shown after %1 ms").arg(*watch.shownAfterMs())));
-        QCOMPARE(watch.label(), QStringLiteral("Сохраняются листы…"));
+        QVERIFY2(shown, "no progress dialog during 1.5 s of work");
+        QVERIFY2(shown->shownAfterMs >= 450,
+                 qPrintable(QStringLiteral("shown after %1 ms").arg(shown->shownAfterMs)));
+        QCOMPARE(shown->text, QStringLiteral("Сохраняются листы…"));
         QVERIFY(!shownProgressDialog());
     }
 
     void cancellingStopsTheWorkAndReturnsFalse() {
         TimedWork work{20s};
-        ProgressDialogWatch watch;
-        watch.cancelOnSight();
+        ModalAnswers answers;
+        answers.thenCancelProgress();
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!backgroundwork::run(window.get(), QStringLiteral("Печатаются лицевые стороны…"),

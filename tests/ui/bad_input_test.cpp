@@ -12,8 +12,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +21,8 @@
 #include "information_window.h"
 #include "spin_edit.h"
 #include "main_window_controls.h"
+#include "modal_answers.h"
+#include "scratch_folder.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -30,50 +30,10 @@ using windowdriver::clickLine;
 using windowdriver::lineCount;
 using windowdriver::lineSelected;
 using windowdriver::lineText;
+using windowdriver::ModalAnswers;
 using windowdriver::retype;
 
 namespace {
-
-// What the next modal window was, closed as soon as it showed.
-struct Modal {
-    QString kind;  // "TForm2", "QMessageBox" or empty when none showed
-    QString title;
-    QString text;  // the information window's text, or the error report's message
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-class ModalCatcher {
-public:
-    ModalCatcher() {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
-            ++count;
-            seen.title = w->windowTitle();
-            if (auto* form = qobject_cast<TForm2*>(w)) {
-                seen.kind = QStringLiteral("TForm2");
-                seen.text =
-                    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
-                form->reject();
-            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                seen.kind = QStringLiteral("QMessageBox");
-                seen.text = box->text();
-                seen.icon = box->icon();
-                box->accept();
-            } else {
-                seen.kind = QString::fromLatin1(w->metaObject()->className());
-                w->close();
-            }
-        });
-        m_timer.start();
-    }
-    Modal seen;
-    int count = 0;
-
-private:
-    QTimer m_timer;
-};
 
 // The bytes of a string literal, NUL bytes included.
 template <std::size_t N>
@@ -95,7 +55,7 @@ class BadInputTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
 
     std::unique_ptr<windowdriver::MainWindowControls> controls;
@@ -131,9 +91,8 @@ private slots:
 
     void init() {
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
         form = std::make_unique<TForm1>();
         controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();
@@ -325,18 +284,26 @@ private slots:
         const QStringList before = snapshot();
         QCOMPARE(before.filter(QStringLiteral(" selected")).size(), 3);
 
-        ModalCatcher catcher;
+        ModalAnswers answers;
+        QString memoText;
+        answers.thenClose([&memoText](QWidget* window) {
+            if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                memoText = memo->toPlainText();
+        });
         author ? form->N3Click() : form->N2Click();
-        QCOMPARE(catcher.count, 1);
-        QCOMPARE(catcher.seen.kind, kind);
-        QCOMPARE(catcher.seen.text, text.contains(QLatin1String("%1"))
-                                        ? text.arg(QDir::toNativeSeparators(QDir::currentPath()))
-                                        : text);
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        const ModalAnswers::Seen& shown = answers.seen().front();
+        QCOMPARE(shown.kind, kind);
+        const QString expected = text.contains(QLatin1String("%1"))
+                                     ? text.arg(QDir::toNativeSeparators(QDir::currentPath()))
+                                     : text;
         if (kind == QLatin1String("QMessageBox")) {
-            QCOMPARE(catcher.seen.title, QStringLiteral("Листоран"));
-            QCOMPARE(catcher.seen.icon, QMessageBox::Critical);
+            QCOMPARE(shown.text, expected);
+            QCOMPARE(shown.title, QStringLiteral("Листоран"));
+            QCOMPARE(shown.icon, QMessageBox::Critical);
         } else {
-            QCOMPARE(catcher.seen.title, (author ? c().N3 : c().N2)->text());
+            QCOMPARE(memoText, expected);
+            QCOMPARE(shown.title, (author ? c().N3 : c().N2)->text());
         }
         QVERIFY(form->findChildren<TForm2*>().isEmpty());
         QVERIFY(!QApplication::activeModalWidget());

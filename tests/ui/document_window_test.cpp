@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
@@ -32,11 +31,14 @@
 #include "modal_answers.h"
 #include "numbered_pdf.h"
 #include "paper_size.h"
+#include "scratch_folder.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
 
 using windowdriver::click;
 using windowdriver::control;
+using windowdriver::filePath;
+using windowdriver::folderPath;
 using windowdriver::lines;
 using windowdriver::listedSheets;
 using windowdriver::ModalAnswers;
@@ -68,7 +70,7 @@ class DocumentWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    listoran::test::TempDir folder;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<windowdriver::MainWindowControls> controls;
     const windowdriver::MainWindowControls& c() const { return *controls; }
@@ -77,7 +79,7 @@ private:
 
     // A document whose page k shows the number k, in the test's folder.
     QString makeDocument(const QString& name, int pages) const {
-        const QString path = folder.filePath(name);
+        const QString path = filePath(folder, name);
         listoran::test::makeNumberedPdf(path.toStdString(),
                                              std::vector<listoran::test::PageShape>(
                                                  static_cast<std::size_t>(pages), {595, 842, 0}));
@@ -126,10 +128,7 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(folder.isValid());
-        errorreport::setApplicationTitle(listoran::applicationTitle());
-    }
+    void initTestCase() { errorreport::setApplicationTitle(listoran::applicationTitle()); }
 
     void init() { QVERIFY(windowdriver::showDocumentWindow(form, controls)); }
 
@@ -287,7 +286,7 @@ private slots:
         click(c().Button2);
         const WindowState before = state();
 
-        QString path = folder.filePath(name);
+        QString path = filePath(folder, name);
         if (pages > 0) {
             path = makeDocument(name, pages);
         } else if (pages == 0) {
@@ -330,7 +329,7 @@ private slots:
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("10 страниц, с 1 по 10")), qPrintable(text));
         }
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("ten-sheets-front.pdf"))));
+        QVERIFY(!QFile::exists(filePath(folder, QStringLiteral("ten-sheets-front.pdf"))));
     }
 
     // The saved files hold the sheets the lists show, fronts and backs, pages past the
@@ -344,7 +343,7 @@ private slots:
     void savedSheetsAreTheSheetsTheListsShow() {
         QFETCH(int, documentPages);
         QFETCH(QString, lastPage);
-        QTemporaryDir out;
+        listoran::test::TempDir out;
         form->openDocument(makeDocument(QStringLiteral("book.pdf"), documentPages));
         chooseBooklet();
         retype(c().SpinEdit2, lastPage);
@@ -355,11 +354,11 @@ private slots:
 
         ModalAnswers answers;
         answers.thenOk();
-        form->saveSheetsTo(out.path());
+        form->saveSheetsTo(folderPath(out));
         QCOMPARE(answers.seen().size(), std::size_t{1});
         QVERIFY2(answers.seen().front().text.startsWith(QStringLiteral("Листы сохранены")),
                  qPrintable(answers.seen().front().text));
-        const std::filesystem::path saved = out.path().toStdString();
+        const std::filesystem::path& saved = out.path();
         QCOMPARE(sheetPages(saved / "book-sheets-front.pdf"), listedSheets(fronts, documentPages));
         QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
         // On the paper of the user's locale, in either orientation.
@@ -380,8 +379,8 @@ private slots:
     void aFolderThatCannotBeWrittenIsReported() {
         form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
         click(c().Button2);
-        QTemporaryDir out;
-        QFile plainFile(out.filePath(QStringLiteral("not a folder")));
+        listoran::test::TempDir out;
+        QFile plainFile(filePath(out, QStringLiteral("not a folder")));
         QVERIFY(plainFile.open(QIODevice::WriteOnly));
         plainFile.close();
         ModalAnswers answers;
@@ -391,20 +390,20 @@ private slots:
         QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
         QVERIFY2(answers.seen().front().text.startsWith(QStringLiteral("Листы не сохранены: ")),
                  qPrintable(answers.seen().front().text));
-        QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QCOMPARE(QDir(folderPath(out)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList({"not a folder"}));
     }
 
     // Files of the same names are replaced only when the user says so; «Нет» leaves every
     // file as it was.
     void savingAsksBeforeReplacingFiles() {
-        QTemporaryDir out;
+        listoran::test::TempDir out;
         form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
         chooseBooklet();
         retype(c().SpinEdit2, QStringLiteral("8"));
         click(c().Button2);
-        const QString front = out.filePath(QStringLiteral("book-sheets-front.pdf"));
-        const QString back = out.filePath(QStringLiteral("book-sheets-back.pdf"));
+        const QString front = filePath(out, QStringLiteral("book-sheets-front.pdf"));
+        const QString back = filePath(out, QStringLiteral("book-sheets-back.pdf"));
         {
             QFile old(front);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -414,7 +413,7 @@ private slots:
         {
             ModalAnswers keep;
             keep.thenPress(QMessageBox::No);
-            form->saveSheetsTo(out.path());
+            form->saveSheetsTo(folderPath(out));
             QCOMPARE(keep.seen().size(), std::size_t{1});
             const QString asked = keep.seen().front().text;
             QVERIFY2(asked.contains(QStringLiteral("book-sheets-front.pdf")), qPrintable(asked));
@@ -427,7 +426,7 @@ private slots:
 
         ModalAnswers replace;
         replace.thenPress(QMessageBox::Yes).thenOk();
-        form->saveSheetsTo(out.path());
+        form->saveSheetsTo(folderPath(out));
         QCOMPARE(replace.seen().size(), std::size_t{2});
         QVERIFY2(replace.seen().back().text.startsWith(QStringLiteral("Листы сохранены")),
                  qPrintable(replace.seenTexts()));

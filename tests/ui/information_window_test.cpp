@@ -14,14 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTimer>
 #include <QtTest>
 #include <cstring>
 #include <ctime>
@@ -33,37 +30,12 @@
 #include "error_report.h"
 #include "help_text.h"
 #include "information_window.h"
+#include "modal_answers.h"
+#include "scratch_folder.h"
+
+using windowdriver::ModalAnswers;
 
 namespace {
-
-// Hands the next modal window to `inspect` as soon as it is shown, then closes it the way the
-// user would: with its close box.
-class ModalWatcher {
-public:
-    explicit ModalWatcher(std::function<void(QWidget*)> inspect) : m_inspect(std::move(inspect)) {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        m_timer.stop();
-        m_seen = true;
-        m_inspect(modal);
-        modal->close();
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) {
-            dialog->reject();
-        }
-    }
-
-    std::function<void(QWidget*)> m_inspect;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 
 // What a shown information window looked like.
 struct Shown {
@@ -170,7 +142,8 @@ Shown inspect(QWidget* window) {
 // Runs a help command and tells what the window looked like, or nothing when none was shown.
 std::optional<Shown> runCommand(const std::function<void()>& command) {
     std::optional<Shown> shown;
-    ModalWatcher watcher([&shown](QWidget* window) { shown = inspect(window); });
+    ModalAnswers answers;
+    answers.thenClose([&shown](QWidget* window) { shown = inspect(window); });
     command();
     return shown;
 }
@@ -232,7 +205,7 @@ class InformationWindowTest : public QObject {
 
 private:
     std::unique_ptr<QMainWindow> host;
-    std::unique_ptr<QTemporaryDir> workDir;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
     QByteArray shippedHelp1;
     QByteArray shippedHelp2;
@@ -262,9 +235,8 @@ private slots:
 
     void init() {
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
 
         // The main window's stand-in, at the screen's top left so that a window centred on it
         // and one centred on the screen are told apart.
@@ -351,14 +323,15 @@ private slots:
     void escapeLeavesTheWindowOpen() {
         writeFile(QStringLiteral("Help1.txt"), "Справка");
         bool openAfterEscape = false;
-        ModalWatcher watcher([&](QWidget* window) {
+        ModalAnswers answers;
+        answers.thenClose([&](QWidget* window) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused && window->isAncestorOf(focused));
             QTest::keyClick(focused, Qt::Key_Escape);
             openAfterEscape = window->isVisible();
         });
         aboutProgram();
-        QVERIFY(watcher.seen());
+        QCOMPARE(answers.seen().size(), std::size_t{1});
         QVERIFY(openAfterEscape);
         QVERIFY(noFormLeft());
     }
@@ -522,13 +495,14 @@ private slots:
         qsizetype shownLength = -1;
         const std::clock_t start = std::clock();
         {
-            ModalWatcher watcher([&](QWidget* window) {
+            ModalAnswers answers;
+            answers.thenClose([&](QWidget* window) {
                 if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
                     shownLength = memo->document()->characterCount() - 1;
                 }
             });
             author ? aboutAuthor() : aboutProgram();
-            QVERIFY(watcher.seen());
+            QCOMPARE(answers.seen().size(), std::size_t{1});
         }
         const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
         QCOMPARE(shownLength, QString::fromUtf8(bytes).size());
@@ -572,17 +546,15 @@ private slots:
 
     // The menu command's way: the error ends in the program's error report.
     void missingFileReported() {
-        QString title;
-        QString text;
-        ModalWatcher watcher([&](QWidget* window) {
-            title = window->windowTitle();
-            if (auto* box = qobject_cast<QMessageBox*>(window)) text = box->text();
-        });
+        ModalAnswers answers;
+        answers.thenClose();
         errorreport::run([this] { aboutProgram(); });
-        QVERIFY(watcher.seen());
-        QCOMPARE(title, QStringLiteral("Листоран"));
-        QCOMPARE(text, openError(QStringLiteral("Help1.txt"),
-                                 QStringLiteral("No such file or directory.")));
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().kind, QStringLiteral("QMessageBox"));
+        QCOMPARE(answers.seen().front().title, QStringLiteral("Листоран"));
+        QCOMPARE(
+            answers.seen().front().text,
+            openError(QStringLiteral("Help1.txt"), QStringLiteral("No such file or directory.")));
         QVERIFY(noFormLeft());
     }
 

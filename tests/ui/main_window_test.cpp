@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
 #include "application_title.h"
@@ -15,6 +14,7 @@
 #include "scheme_picture.h"
 #include "spin_edit.h"
 #include "main_window_controls.h"
+#include "modal_answers.h"
 #include "window_driver.h"
 
 using windowdriver::click;
@@ -22,38 +22,11 @@ using windowdriver::clickLine;
 using windowdriver::currentLine;
 using windowdriver::lineCount;
 using windowdriver::lineRect;
-using windowdriver::lineSelected;
-using windowdriver::selectedLines;
 using windowdriver::lines;
+using windowdriver::lineSelected;
+using windowdriver::ModalAnswers;
 using windowdriver::retype;
-
-namespace {
-
-// Closes the next modal message box as soon as it shows, and tells what it said.
-struct MessageBoxSpy {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int seen = 0;
-
-    void expectOne() {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [this, timer] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
-                ++seen;
-                box->accept();
-                timer->deleteLater();
-            }
-        });
-        timer->start();
-    }
-};
-
-}  // namespace
+using windowdriver::selectedLines;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -518,13 +491,14 @@ private slots:
         click(c().RadioButton4);
         click(c().RadioButton2);
         retype(c().SpinEdit2, QStringLiteral("9"));
-        MessageBoxSpy spy;
-        spy.expectOne();
+        ModalAnswers answers;
+        answers.thenOk();
         click(c().Button2);
-        QTRY_COMPARE(spy.seen, 1);
-        QCOMPARE(spy.title, QStringLiteral("Листоран"));
-        QCOMPARE(spy.icon, QMessageBox::Critical);
-        QCOMPARE(spy.text,
+        QTRY_COMPARE(answers.seen().size(), std::size_t{1});
+        const ModalAnswers::Seen& report = answers.seen().front();
+        QCOMPARE(report.title, QStringLiteral("Листоран"));
+        QCOMPARE(report.icon, QMessageBox::Critical);
+        QCOMPARE(report.text,
                  QStringLiteral("При двусторонней печати количество страниц в документе (9) "
                                 "должно быть кратно количеству страниц на одной стороне листа "
                                 "(2), иначе часть страниц не попадёт ни в один список."));

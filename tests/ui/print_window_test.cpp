@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window printing a document's imposed sheets through CUPS, against the private print
-// server of tests/print_server: fronts then backs arrive as two jobs of the sheets the lists
-// show, the print dialog offers the server's printers, and a missing printer or print service
-// is reported without leaving a job behind.
+// server of tests/support/print_server.sh: fronts then backs arrive as two jobs of the sheets
+// the lists show, the print dialog offers the server's printers, and a missing printer or print
+// service is reported without leaving a job behind.
 
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include "numbered_pdf.h"
 #include "paper_size.h"
 #include "print_queue.h"
+#include "scratch_folder.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
 
@@ -34,6 +34,7 @@ using listoran::Side;
 using listoran::document::PrintSettings;
 using windowdriver::click;
 using windowdriver::clickLine;
+using windowdriver::filePath;
 using windowdriver::ModalAnswers;
 using windowdriver::retype;
 using windowdriver::sheetPages;
@@ -72,7 +73,7 @@ class PrintWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
+    listoran::test::TempDir folder;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<windowdriver::MainWindowControls> controls;
     const windowdriver::MainWindowControls& c() const { return *controls; }
@@ -86,7 +87,7 @@ private:
 
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
     void buildBooklet() {
-        const QString path = folder.filePath(QStringLiteral("booklet.pdf"));
+        const QString path = filePath(folder, QStringLiteral("booklet.pdf"));
         listoran::test::makeNumberedPdf(
             path.toStdString(), std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
         form->openDocument(path);
@@ -126,9 +127,8 @@ private slots:
         if (!printqueue::serverQueues()) {
             QSKIP(
                 "needs the private print server: run through "
-                "tests/print_server/with_print_server.sh");
+                "tests/support/with_print_server.sh");
         }
-        QVERIFY(folder.isValid());
         errorreport::setApplicationTitle(QStringLiteral("Листоран"));
     }
 
@@ -237,8 +237,8 @@ private slots:
     // A print service that died leaves its socket file behind; nothing listens on it.
     void aPrintServiceThatIsNotRunningIsReported() {
         buildBooklet();
-        QTemporaryDir scratch;
-        const QByteArray dead = QFile::encodeName(scratch.filePath(QStringLiteral("dead.sock")));
+        const listoran::test::TempDir scratch;
+        const QByteArray dead = QFile::encodeName(filePath(scratch, QStringLiteral("dead.sock")));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
         sockaddr_un address{};

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QListView>
 #include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <memory>
@@ -29,50 +27,21 @@
 #include "information_window.h"
 #include "spin_edit.h"
 #include "main_window_controls.h"
+#include "modal_answers.h"
+#include "scratch_folder.h"
 
 using windowdriver::lineCount;
 using windowdriver::lineIndex;
 using windowdriver::lineRect;
 using windowdriver::lineSelected;
 using windowdriver::lineText;
+using windowdriver::ModalAnswers;
 using windowdriver::selectedLines;
 
 namespace {
 
 constexpr int kActions = 5000;
 constexpr quint32 kDefaultSeed = 20240611;
-
-// Closes every modal window as soon as it shows (an error report, an information window) and
-// remembers what it was.
-class ModalCloser {
-public:
-    ModalCloser() {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    // What was closed since the last call: "TForm2 <title>" or "QMessageBox <text>".
-    QStringList take() { return std::exchange(m_closed, {}); }
-
-private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_closed << QStringLiteral("QMessageBox ") + box->text();
-            box->accept();
-        } else if (auto* form = qobject_cast<TForm2*>(modal)) {
-            m_closed << QStringLiteral("TForm2 ") + form->windowTitle();
-            form->reject();
-        } else {
-            m_closed << QStringLiteral("other ") + modal->metaObject()->className();
-            modal->close();
-        }
-    }
-
-    QTimer m_timer;
-    QStringList m_closed;
-};
 
 // The control's own enabled flag, whatever its parent panel's.
 bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
@@ -103,8 +72,10 @@ class RandomSessionTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<ModalCloser> closer;
-    std::unique_ptr<QTemporaryDir> workDir;
+    // Closes every modal window as soon as it shows (an error report, an information window)
+    // and remembers what it was.
+    std::unique_ptr<ModalAnswers> closer;
+    std::unique_ptr<listoran::test::TempDir> workDir;
     QString startDir;
     std::mt19937 rng;
     quint32 seed = kDefaultSeed;
@@ -126,7 +97,7 @@ private:
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        closer = std::make_unique<ModalCloser>();
+        closer = std::make_unique<ModalAnswers>();
         job = {};
         recent.clear();
     }
@@ -376,7 +347,9 @@ private:
     }
 
     QString modalProblem() {
-        const QStringList closed = closer->take();
+        QStringList closed;  // "TForm2 <title>", "QMessageBox <text>"
+        for (const ModalAnswers::Seen& seen : closer->takeSeen())
+            closed << seen.kind + u' ' + seen.text;
         modalsSeen += static_cast<int>(closed.size());
         const QStringList expected = std::exchange(expectedModals, {});
         bool same = closed.size() == expected.size();
@@ -556,9 +529,8 @@ private slots:
         qInfo("LISTORAN_SEED=%u", seed);
 
         startDir = QDir::currentPath();
-        workDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(workDir->isValid());
-        QVERIFY(QDir::setCurrent(workDir->path()));
+        workDir = std::make_unique<listoran::test::TempDir>();
+        QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
     }
 
     void init() { openWindow(); }
