@@ -3,6 +3,8 @@
 // argument and by a drop, the Документ menu as the document and the layout change, documents
 // the window refuses, and the imposed sheets it saves.
 
+#include "document_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include "application_title.h"
 #include "document_argument.h"
 #include "error_report.h"
-#include "document_window.h"
 #include "main_window.h"
 #include "main_window_controls.h"
 #include "modal_answers.h"
@@ -80,9 +81,9 @@ private:
     // A document whose page k shows the number k, in the test's folder.
     QString makeDocument(const QString& name, int pages) const {
         const QString path = filePath(folder, name);
-        listoran::test::makeNumberedPdf(path.toStdString(),
-                                             std::vector<listoran::test::PageShape>(
-                                                 static_cast<std::size_t>(pages), {595, 842, 0}));
+        listoran::test::makeNumberedPdf(
+            path.toStdString(),
+            std::vector<listoran::test::PageShape>(static_cast<std::size_t>(pages), {595, 842, 0}));
         return path;
     }
 
@@ -363,8 +364,7 @@ private slots:
         QCOMPARE(sheetPages(saved / "book-sheets-back.pdf"), listedSheets(backs, documentPages));
         // On the paper of the user's locale, in either orientation.
         const listoran::sheets::PaperSize paper = listoran::sheets::localePaperSize();
-        for (const auto& sheet :
-             listoran::test::readTextPages(saved / "book-sheets-front.pdf")) {
+        for (const auto& sheet : listoran::test::readTextPages(saved / "book-sheets-front.pdf")) {
             QCOMPARE(std::lround(std::min(sheet.width, sheet.height)),
                      std::lround(std::min(paper.width, paper.height)));
             QCOMPARE(std::lround(std::max(sheet.width, sheet.height)),
@@ -432,6 +432,20 @@ private slots:
                  qPrintable(replace.seenTexts()));
         QCOMPARE(sheetPages(front.toStdString()), QStringList({"8|1", "6|3"}));
         QCOMPARE(sheetPages(back.toStdString()).size(), 2);
+    }
+
+    // A name from outside the program shows on one line, its control characters as '?'.
+    void namesInTheTitleAndMessagesAreMasked() {
+        listoran::test::TempDir out;
+        form->openDocument(makeDocument(QStringLiteral("Книга\tдля\nпечати.pdf"), 4));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Книга?для?печати.pdf — Листоран"));
+        click(c().Button2);
+        ModalAnswers saved;
+        saved.thenOk();
+        form->saveSheetsTo(folderPath(out));
+        QCOMPARE(saved.seen().size(), std::size_t{1});
+        QCOMPARE(saved.seen().front().text,
+                 QStringLiteral("Листы сохранены:\nКнига?для?печати-sheets-front.pdf"));
     }
 };
 

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet job: its check against the document, the names of its files, the sides it takes,
+// and its files written all or none.
+
+#include "sheet_job.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "numbered_pdf.h"
+#include "sheet_error.h"
+#include "source_document.h"
+#include "temp_dir.h"
+
+namespace listoran::sheets {
+namespace {
+
+namespace fs = std::filesystem;
+using listoran::test::TempDir;
+using testing::ElementsAre;
+
+constexpr Cell kBlank = std::nullopt;
+
+std::vector<std::string> names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The numbers each page of a sheets file shows, row by row.
+std::vector<std::string> shownPages(const fs::path& pdf) {
+    std::vector<std::string> pages;
+    for (const test::TextPage& page : test::readTextPages(pdf)) {
+        std::vector<test::PlacedWord> words = page.words;
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.yMin, a.xMin) < std::pair(b.yMin, b.xMin);
+        });
+        std::string shown;
+        for (const test::PlacedWord& word : words) shown += (shown.empty() ? "" : " ") + word.text;
+        pages.push_back(shown);
+    }
+    return pages;
+}
+
+TEST(SheetJob, RefusesALayoutWhoseFirstPageIsNotInTheDocument) {
+    struct Case {
+        std::int32_t first, last, documentPages;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1, 8, 8, true},    {1, 16, 10, true},  // pages past the end print blank
+        {10, 12, 10, true}, {11, 12, 10, false}, {0, 8, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " of " +
+                     std::to_string(c.documentPages));
+        const Layout layout = layoutOf({c.first, c.last, 2, false});
+        if (c.taken) {
+            EXPECT_NO_THROW(SheetJob(layout, "book.pdf", c.documentPages));
+            continue;
+        }
+        try {
+            SheetJob(layout, "book.pdf", c.documentPages);
+            ADD_FAILURE() << "taken";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), Failure::NotInDocument);
+            EXPECT_THAT(e.what(), testing::HasSubstr("нет в документе"));
+        }
+    }
+}
+
+TEST(SheetJob, NamesItsFilesAfterTheDocument) {
+    struct Case {
+        const char* name;
+        bool twoSided;
+        bool duplex;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"one-sided", false, false, {"out/Книга-sheets-front.pdf"}},
+        {"two-sided", true, false, {"out/Книга-sheets-front.pdf", "out/Книга-sheets-back.pdf"}},
+        {"duplex", true, true, {"out/Книга-sheets-duplex.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetJob job(layoutOf({1, 8, 4, c.twoSided}), "in/Книга.pdf", 8);
+        job.duplex = c.duplex;
+        std::vector<std::string> files;
+        for (const fs::path& file : job.files("out")) files.push_back(file.string());
+        EXPECT_EQ(files, c.files);
+    }
+}
+
+TEST(SheetJob, TakesTheAskedLinesInTheirOrderAndTurnsOnlyBacks) {
+    // Pages 1..16 of a 14-page document: 15 and 16 print blank.
+    SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 14);
+    job.turnBacks = true;
+    EXPECT_EQ(job.sides(SheetSet::Fronts),
+              (std::vector<ImposedSide>{{{kBlank, 1}}, {{14, 3}}, {{12, 5}}, {{10, 7}}}));
+    EXPECT_EQ(job.sides(SheetSet::Fronts, {2, 0}),
+              (std::vector<ImposedSide>{{{12, 5}}, {{kBlank, 1}}}));
+    EXPECT_EQ(job.sides(SheetSet::Backs, {3}), (std::vector<ImposedSide>{{{2, kBlank}, true}}));
+    const std::vector<ImposedSide> duplex = job.sides(SheetSet::Duplex);
+    ASSERT_EQ(duplex.size(), 8u);
+    EXPECT_EQ(duplex[0], (ImposedSide{{kBlank, 1}}));
+    EXPECT_EQ(duplex[1], (ImposedSide{{2, kBlank}, true}));
+    EXPECT_THROW(job.sides(SheetSet::Backs, {4}), std::out_of_range);
+}
+
+class WriteSheets : public testing::Test {
+protected:
+    void SetUp() override {
+        test::makeNumberedPdf(m_dir.path() / "book.pdf",
+                              std::vector<test::PageShape>(8, {419.53, 595.28, 0}));
+    }
+
+    SheetJob bookletJob(const SourceDocument& source) const {
+        return SheetJob(layoutOf({1, 8, 4, true}), source.path(), source.pageCount());
+    }
+
+    TempDir m_dir;
+    TempDir m_out;
+};
+
+TEST_F(WriteSheets, WritesEveryFileWithItsSheets) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    const WrittenSheets written =
+        writeSheets(bookletJob(source), source, m_out.path(), false, [&](auto done, auto total) {
+            reports.emplace_back(done, total);
+            return true;
+        });
+    EXPECT_THAT(written.files, ElementsAre(m_out.path() / "book-sheets-front.pdf",
+                                           m_out.path() / "book-sheets-back.pdf"));
+    EXPECT_TRUE(written.notes.empty());
+    EXPECT_THAT(shownPages(written.files[0]), ElementsAre("8 1", "6 3"));
+    EXPECT_THAT(shownPages(written.files[1]), ElementsAre("4 5", "2 7"));
+    // Both files are one piece of work, reported to its end.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back().first, reports.back().second);
+}
+
+TEST_F(WriteSheets, WritesNothingWhenCancelledOrRefused) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    // Cancelled while the second file is written: the first is not left behind either.
+    try {
+        writeSheets(bookletJob(source), source, m_out.path(), false,
+                    [](std::int64_t done, std::int64_t total) { return done < total * 3 / 4; });
+        ADD_FAILURE() << "not cancelled";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.failure(), Failure::Cancelled);
+    }
+    EXPECT_TRUE(names(m_out.path()).empty());
+
+    // A file of the backs' name is kept unless it may be replaced, and then no front appears.
+    std::ofstream(m_out.path() / "book-sheets-back.pdf") << "earlier";
+    try {
+        writeSheets(bookletJob(source), source, m_out.path(), false);
+        ADD_FAILURE() << "replaced";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.failure(), Failure::TargetExists);
+        EXPECT_THAT(e.what(), testing::HasSubstr("book-sheets-back.pdf"));
+        EXPECT_THAT(e.what(), testing::Not(testing::HasSubstr("--force")));
+    }
+    EXPECT_THAT(names(m_out.path()), ElementsAre("book-sheets-back.pdf"));
+    writeSheets(bookletJob(source), source, m_out.path(), true);
+    EXPECT_THAT(shownPages(m_out.path() / "book-sheets-back.pdf"), ElementsAre("4 5", "2 7"));
+}
+
+TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    const SheetJob oneSided(layoutOf({1, 8, 4, false}), source.path(), source.pageCount());
+    try {
+        printSheets(oneSided, source, "no such printer", SheetSet::Backs);
+        ADD_FAILURE() << "printed";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.failure(), Failure::NothingToPrint);
+    }
+}
+
+}  // namespace
+}  // namespace listoran::sheets
