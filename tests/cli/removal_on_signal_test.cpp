@@ -28,13 +28,6 @@ using listoran::test::TempDir;
 const std::pair<const char*, Storage> kStorages[] = {{"unnamed", Storage::Unnamed},
                                                      {"named", Storage::Named}};
 
-std::vector<std::string> names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Ctrl+C, a termination or a closed terminal while the file is written: the program ends by
 // the signal, as it would have anyway, and leaves no file behind.
 TEST(PendingFileDeathTest, LeavesNoFileWhenASignalEndsTheProgram) {
@@ -54,7 +47,7 @@ TEST(PendingFileDeathTest, LeavesNoFileWhenASignalEndsTheProgram) {
                     ::raise(signal);
                 },
                 testing::KilledBySignal(signal), "");
-            EXPECT_THAT(names(dir.path()), testing::IsEmpty());
+            EXPECT_THAT(test::namesIn(dir.path()), testing::IsEmpty());
         }
     }
 }

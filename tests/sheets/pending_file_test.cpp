@@ -27,13 +27,6 @@ using listoran::test::TempDir;
 const std::pair<const char*, Storage> kStorages[] = {{"unnamed", Storage::Unnamed},
                                                      {"named", Storage::Named}};
 
-std::vector<std::string> names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -61,11 +54,11 @@ TEST(PendingFile, NamesTheFileOnlyWhenItIsComplete) {
             file.finishWriting();
             EXPECT_FALSE(fs::exists(target));
             if (storage == Storage::Unnamed) {
-                EXPECT_THAT(names(dir.path()), testing::IsEmpty());
+                EXPECT_THAT(test::namesIn(dir.path()), testing::IsEmpty());
             }
             file.commit();
         }
-        EXPECT_THAT(names(dir.path()), testing::ElementsAre("out.pdf"));
+        EXPECT_THAT(test::namesIn(dir.path()), testing::ElementsAre("out.pdf"));
         EXPECT_EQ(readText(target), "new");
 
         // Never committed: nothing is left.
@@ -75,7 +68,7 @@ TEST(PendingFile, NamesTheFileOnlyWhenItIsComplete) {
             write(file, "new");
             file.finishWriting();
         }
-        EXPECT_THAT(names(other.path()), testing::IsEmpty());
+        EXPECT_THAT(test::namesIn(other.path()), testing::IsEmpty());
     }
 }
 
@@ -104,7 +97,7 @@ TEST(PendingFile, ReplacesAnExistingFileOnlyWhenAsked) {
                 }
             }
             EXPECT_EQ(readText(target), replace ? "new" : "old");
-            EXPECT_THAT(names(dir.path()), testing::ElementsAre("out.pdf"));
+            EXPECT_THAT(test::namesIn(dir.path()), testing::ElementsAre("out.pdf"));
         }
     }
 }
@@ -125,7 +118,7 @@ TEST(PendingFile, TakesANameOfTheLongestLength) {
                 file.commit();
             }
             EXPECT_EQ(readText(target), "new");
-            EXPECT_THAT(names(dir.path()), testing::ElementsAre(longest));
+            EXPECT_THAT(test::namesIn(dir.path()), testing::ElementsAre(longest));
         }
     }
 }
@@ -146,7 +139,7 @@ TEST(PendingFile, WithdrawsOnlyAFileThatTookANewName) {
             if (hadOld) {
                 EXPECT_EQ(readText(target), "new");
             } else {
-                EXPECT_THAT(names(dir.path()), testing::IsEmpty());
+                EXPECT_THAT(test::namesIn(dir.path()), testing::IsEmpty());
             }
         }
     }

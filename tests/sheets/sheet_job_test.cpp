@@ -28,13 +28,6 @@ using testing::ElementsAre;
 
 constexpr Cell kBlank = std::nullopt;
 
-std::vector<std::string> names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // The numbers each page of a sheets file shows, row by row.
 std::vector<std::string> shownPages(const fs::path& pdf) {
     std::vector<std::string> pages;
@@ -159,7 +152,7 @@ TEST_F(WriteSheets, WritesNothingWhenCancelledOrRefused) {
     } catch (const SheetError& e) {
         EXPECT_EQ(e.failure(), Failure::Cancelled);
     }
-    EXPECT_TRUE(names(m_out.path()).empty());
+    EXPECT_TRUE(test::namesIn(m_out.path()).empty());
 
     // A file of the backs' name is kept unless it may be replaced, and then no front appears.
     std::ofstream(m_out.path() / "book-sheets-back.pdf") << "earlier";
@@ -171,7 +164,7 @@ TEST_F(WriteSheets, WritesNothingWhenCancelledOrRefused) {
         EXPECT_THAT(e.what(), testing::HasSubstr("book-sheets-back.pdf"));
         EXPECT_THAT(e.what(), testing::Not(testing::HasSubstr("--force")));
     }
-    EXPECT_THAT(names(m_out.path()), ElementsAre("book-sheets-back.pdf"));
+    EXPECT_THAT(test::namesIn(m_out.path()), ElementsAre("book-sheets-back.pdf"));
     writeSheets(bookletJob(source), source, m_out.path(), true);
     EXPECT_THAT(shownPages(m_out.path() / "book-sheets-back.pdf"), ElementsAre("4 5", "2 7"));
 }

@@ -3,6 +3,8 @@
 // A fresh folder for one test.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace listoran::test {
 
@@ -18,5 +20,8 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The names of what a folder holds, sorted: what a test left in it.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace listoran::test
