@@ -14,12 +14,32 @@ namespace listoran::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The blank pages that padding put after the last page.
+int addedBlankPages(const Layout& layout) {
+    int blanks = 0;
+    for (Side side : {Side::Front, Side::Back}) {
+        for (int i = 0; i < layout.lineCount(side); ++i) {
+            for (const Cell& cell : layout.line(side, i)) blanks += cell ? 0 : 1;
+        }
+    }
+    return blanks;
+}
+
+}  // namespace
+
 PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
+        if (const int blanks = addedBlankPages(job.layout()); blanks > 0) {
+            result.notes.push_back("листы дополнены до целых пустыми страницами после страницы " +
+                                   std::to_string(job.layout().job().lastPage) + ": " +
+                                   std::to_string(blanks));
+        }
         job.paper = options.paper ? *options.paper : sheets::localePaperSize();
         job.turnBacks = options.turnBacks;
         job.duplex = options.duplex;
@@ -35,7 +55,7 @@ PdfJobResult runImposeJob(const Options& options) {
         }
         sheets::WrittenSheets written =
             sheets::writeSheets(job, source, outputFolder(options), options.force);
-        result.notes = std::move(written.notes);
+        result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
         for (const fs::path& path : written.files) result.written.push_back(path.string());
     } catch (const sheets::SheetError& e) {
         throw jobError(e);

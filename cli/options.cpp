@@ -11,7 +11,6 @@
 
 namespace listoran::cli {
 
-
 namespace {
 
 // What getopt_long returns for the options without a short name.
@@ -24,6 +23,7 @@ enum : int {
     kImpose,
     kPaper,
     kPad,
+    kNoPad,
     kSignature,
     kTurnBacks,
     kDuplex,
@@ -44,6 +44,7 @@ const option kLongOptions[] = {
     {"impose", required_argument, nullptr, kImpose},
     {"paper", required_argument, nullptr, kPaper},
     {"pad", no_argument, nullptr, kPad},
+    {"no-pad", no_argument, nullptr, kNoPad},
     {"signature", required_argument, nullptr, kSignature},
     {"turn-backs", no_argument, nullptr, kTurnBacks},
     {"duplex", no_argument, nullptr, kDuplex},
@@ -57,6 +58,9 @@ const option kLongOptions[] = {
 // numbers can stand anywhere; ":": a missing value comes back as ':' and an unknown option as
 // '?', and getopt_long prints nothing of its own.
 constexpr char kShortOptions[] = "-:n:2s:h";
+
+// The padding option as it was given.
+const char* padName(const Options& o) { return o.pad.value_or(true) ? "--pad" : "--no-pad"; }
 
 constexpr std::string_view kSeeHelp = "; список параметров: listoran-layout --help";
 
@@ -165,7 +169,11 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             }
             return std::nullopt;
         case kPad:
-            o.pad = true;
+        case kNoPad:
+            if (o.pad && *o.pad != (option == kPad)) {
+                return UsageError{"параметры --pad и --no-pad вместе не указываются"};
+            }
+            o.pad = option == kPad;
             return std::nullopt;
         case kSignature: {
             const auto sheets = numberIn(value, 1, kMaxSignature);
@@ -277,7 +285,7 @@ std::optional<UsageError> Parser::conflict() const {
         if (o.force) return error("параметр --force действует только вместе с --pdf или --impose");
     }
     if (!m_imposeGiven) {
-        for (const auto& [given, name] : {std::pair{o.pad, "--pad"},
+        for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
                                           {o.paper.has_value(), "--paper"},
                                           {o.turnBacks, "--turn-backs"},
                                           {o.duplex, "--duplex"},
@@ -310,8 +318,9 @@ std::optional<UsageError> Parser::conflict() const {
             "с 4 или 8 страницами на листе");
     }
     if (!o.twoSided) {
-        for (const auto& [given, name] :
-             {std::pair{o.pad, "--pad"}, {o.turnBacks, "--turn-backs"}, {o.duplex, "--duplex"}}) {
+        for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
+                                          {o.turnBacks, "--turn-backs"},
+                                          {o.duplex, "--duplex"}}) {
             if (given) {
                 return error("параметр " + std::string(name) +
                              " действует только при двусторонней печати (-2)");

@@ -47,7 +47,9 @@ struct Options {
     bool force = false;          // replace existing output files
     std::int32_t signature = 0;  // sheets per booklet; 0: one booklet
     // Only for --impose:
-    bool pad = false;                        // blank pages up to a whole sheet
+    // Blank pages up to a whole sheet: --pad, --no-pad; unset, the default: two-sided sheets
+    // are padded.
+    std::optional<bool> pad;
     std::optional<sheets::PaperSize> paper;  // unset: the locale's paper
     bool turnBacks = false;                  // backs rotated by 180°
     bool duplex = false;                     // one document, front and back of each sheet in turn

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "pages_word.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "output_files.h"
+#include "pages_word.h"
 #include "pending_file.h"
 #include "printable_text.h"
 #include "sheet_job.h"
@@ -48,7 +48,8 @@ Job documentJob(const Options& options, const sheets::SourceDocument& source) {
                  ": в нём " + pagesWord(count));
     }
     Job job{first, last, options.perSheet, options.twoSided};
-    job.padToSheet = options.pad;
+    // Two-sided sheets are whole unless asked otherwise.
+    job.padToSheet = options.pad.value_or(options.action == Action::Impose && options.twoSided);
     job.sheetsPerSignature = options.signature;
     return job;
 }

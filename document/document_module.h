@@ -45,12 +45,20 @@ public:
     virtual std::vector<std::string> files(const std::string& folder) const = 0;
     // Those of them that a file (or a link) already stands on.
     virtual std::vector<std::string> existingFiles(const std::string& folder) const = 0;
+    // One-sided: the backs file of an earlier two-sided save in `folder`, which the fronts now
+    // saved would leave beside them as if they were theirs.
+    virtual std::vector<std::string> staleFiles(const std::string& folder) const = 0;
+    // How many sheets that a save (no side), or a print of the given lines of a side (the
+    // whole side without lines), makes have no page of the document on them at all.
+    virtual int blankSheets(std::optional<Side> side = {},
+                            const std::optional<std::vector<int>>& lines = {}) const = 0;
     // Writes them on the paper of the user's locale, all or none; replace: files of those
     // names may be replaced. Returns false when progress cancelled it: then nothing is written.
     virtual bool save(const std::string& folder, bool replace, const WorkProgress& progress) = 0;
-    // Prints the sheets of the given lines of one list, in their order, as one job. Returns the
-    // job's number, or nothing when progress cancelled it; no job is left half-sent either way.
-    virtual std::optional<int> print(Side side, const std::vector<int>& lines,
+    // Prints the sheets of the given lines of one list, in their order, as one job; without
+    // lines, every sheet's side, the blank back of a last sheet without one included. Returns
+    // the job's number, or nothing when progress cancelled it; no job is left half-sent.
+    virtual std::optional<int> print(Side side, const std::optional<std::vector<int>>& lines,
                                      const PrintSettings& settings,
                                      const WorkProgress& progress) = 0;
 };

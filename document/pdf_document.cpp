@@ -25,6 +25,10 @@ bool unlessCancelled(Work&& work) {
     }
 }
 
+sheets::SheetSet setOf(Side side) {
+    return side == Side::Front ? sheets::SheetSet::Fronts : sheets::SheetSet::Backs;
+}
+
 class PdfSheets final : public Sheets {
 public:
     PdfSheets(sheets::SourceDocument& source, const Layout& layout)
@@ -44,6 +48,18 @@ public:
         return names;
     }
 
+    std::vector<std::string> staleFiles(const std::string& folder) const override {
+        std::vector<std::string> names;
+        for (const auto& file : m_job.staleBacks(folder)) names.push_back(file.string());
+        return names;
+    }
+
+    int blankSheets(std::optional<Side> side,
+                    const std::optional<std::vector<int>>& lines) const override {
+        if (!side) return m_job.blankSheets(sheets::SheetSet::Fronts);
+        return m_job.blankSheets(setOf(*side), lines);
+    }
+
     bool save(const std::string& folder, bool replace, const WorkProgress& progress) override {
         sheets::SheetJob job = m_job;
         job.paper = sheets::localePaperSize();
@@ -51,17 +67,14 @@ public:
             [&] { sheets::writeSheets(job, m_source, folder, replace, progress); });
     }
 
-    std::optional<int> print(Side side, const std::vector<int>& lines, const PrintSettings& chosen,
-                             const WorkProgress& progress) override {
+    std::optional<int> print(Side side, const std::optional<std::vector<int>>& lines,
+                             const PrintSettings& chosen, const WorkProgress& progress) override {
         sheets::SheetJob job = m_job;
         job.paper = {chosen.paperWidth, chosen.paperHeight};
         job.turnBacks = chosen.turnBacks;
         int id = 0;
         const bool sent = unlessCancelled([&] {
-            id = sheets::printSheets(
-                job, m_source, chosen.printer,
-                side == Side::Front ? sheets::SheetSet::Fronts : sheets::SheetSet::Backs, lines,
-                progress);
+            id = sheets::printSheets(job, m_source, chosen.printer, setOf(side), lines, progress);
         });
         if (!sent) return std::nullopt;
         return id;

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "cups_printing.h"
@@ -52,18 +54,59 @@ SheetJob::SheetJob(Layout layout, std::string source, std::int32_t sourcePages)
     }
 }
 
-std::vector<ImposedSide> SheetJob::sides(SheetSet set, const std::vector<int>& lines) const {
+std::vector<ImposedSide> SheetJob::sides(SheetSet set,
+                                         const std::optional<std::vector<int>>& lines) const {
+    const bool turned = set != SheetSet::Fronts && turnBacks;
     if (set == SheetSet::Duplex) {
-        return duplexSides(sides(SheetSet::Fronts), sides(SheetSet::Backs));
+        return duplexSides(sides(SheetSet::Fronts),
+                           imposedSides(m_layout, Side::Back, turned, m_sourcePages));
     }
     const Side side = set == SheetSet::Fronts ? Side::Front : Side::Back;
-    std::vector<ImposedSide> all =
-        imposedSides(m_layout, side, side == Side::Back && turnBacks, m_sourcePages);
-    if (lines.empty()) return all;
+    std::vector<ImposedSide> all = imposedSides(m_layout, side, turned, m_sourcePages);
+    if (!lines) {
+        if (side == Side::Back && m_layout.job().twoSided) {
+            // The back list begins with the last sheet's back; a last sheet without one gets a
+            // blank back there.
+            const auto missing =
+                static_cast<std::size_t>(m_layout.sheetCount() - m_layout.lineCount(Side::Back));
+            all.insert(all.begin(), missing, ImposedSide{{}, turned});
+        }
+        return all;
+    }
     std::vector<ImposedSide> chosen;
-    chosen.reserve(lines.size());
-    for (int line : lines) chosen.push_back(all.at(static_cast<std::size_t>(line)));
+    chosen.reserve(lines->size());
+    for (int line : *lines) chosen.push_back(all.at(static_cast<std::size_t>(line)));
     return chosen;
+}
+
+int SheetJob::blankSheets(SheetSet set, const std::optional<std::vector<int>>& lines) const {
+    const auto blank = [this](std::span<const Cell> cells) {
+        return std::none_of(cells.begin(), cells.end(), [this](const Cell& cell) {
+            return cell && *cell >= 1 && *cell <= m_sourcePages;
+        });
+    };
+    const int sheetCount = m_layout.sheetCount();
+    std::vector<bool> blankSheet(static_cast<std::size_t>(sheetCount));
+    for (int sheet = 0; sheet < sheetCount; ++sheet) {
+        blankSheet[static_cast<std::size_t>(sheet)] =
+            blank(m_layout.front(sheet)) && blank(m_layout.back(sheet));
+    }
+    // The sheet of each line of the set's list: fronts in sheet order, backs last sheet first.
+    const int backs = m_layout.lineCount(Side::Back);
+    const auto sheetOfLine = [&](int line) {
+        return set == SheetSet::Backs ? backs - 1 - line : line;
+    };
+    if (!lines || set == SheetSet::Duplex) {
+        return static_cast<int>(std::count(blankSheet.begin(), blankSheet.end(), true));
+    }
+    int count = 0;
+    for (int line : *lines) {
+        const int sheet = sheetOfLine(line);
+        if (sheet >= 0 && sheet < sheetCount && blankSheet[static_cast<std::size_t>(sheet)]) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 std::string SheetJob::name(SheetSet set) const {
@@ -74,6 +117,11 @@ std::vector<SheetSet> SheetJob::writtenSets() const {
     if (duplex) return {SheetSet::Duplex};
     if (m_layout.job().twoSided) return {SheetSet::Fronts, SheetSet::Backs};
     return {SheetSet::Fronts};
+}
+
+std::vector<fs::path> SheetJob::staleBacks(const fs::path& folder) const {
+    if (m_layout.job().twoSided || duplex) return {};
+    return existingTargets({folder / (name(SheetSet::Backs) + ".pdf")});
 }
 
 std::vector<fs::path> SheetJob::files(const fs::path& folder) const {
@@ -125,7 +173,8 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
 }
 
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::vector<int>& lines, const Progress& progress) {
+                SheetSet set, const std::optional<std::vector<int>>& lines,
+                const Progress& progress) {
     const std::vector<ImposedSide> sides = job.sides(set, lines);
     if (sides.empty()) {
         throw SheetError(Failure::NothingToPrint,

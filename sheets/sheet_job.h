@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,26 @@ public:
     bool turnBacks = false;  // backs rotated by 180° on their sheets
     bool duplex = false;     // writing makes one duplex document instead of fronts and backs
 
-    // The sides of a set; lines: the lines of its list to take, in their order (all of them
-    // when empty; not for Duplex). Raises std::out_of_range for a line the list does not have.
-    std::vector<ImposedSide> sides(SheetSet set, const std::vector<int>& lines = {}) const;
+    // The sides of a set. Without lines, the whole set, where every sheet has its back: the
+    // backs of a layout whose last sheet has none start with a blank back in its place, so
+    // that the stack turned over meets its fronts. lines: only these lines of the set's list,
+    // in this order (not for Duplex). Raises std::out_of_range for a line the list does not
+    // have.
+    std::vector<ImposedSide> sides(SheetSet set,
+                                   const std::optional<std::vector<int>>& lines = {}) const;
+
+    // How many of the sheets that sides(set, lines) prints on have no page of the document on
+    // either side: a last page far past the document's end makes such sheets.
+    int blankSheets(SheetSet set, const std::optional<std::vector<int>>& lines = {}) const;
 
     // The name of a set's file or print job, without extension: "book-sheets-front".
     std::string name(SheetSet set) const;
     // The files that writeSheets makes in folder, front first: a set without sheets gets none.
     std::vector<std::filesystem::path> files(const std::filesystem::path& folder) const;
+    // For a one-sided job: the backs file of an earlier two-sided job of the document, when it
+    // is in folder. This job's fronts replace that job's fronts, and its backs left beside them
+    // would be taken for theirs.
+    std::vector<std::filesystem::path> staleBacks(const std::filesystem::path& folder) const;
 
     // The sets that writeSheets makes a file of: the duplex document, or the fronts and
     // (two-sided) the backs.
@@ -87,6 +100,7 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
 // Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
 // failures of printPdf, NotPdf, and Cancelled (then no job is left half-sent).
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::vector<int>& lines = {}, const Progress& progress = {});
+                SheetSet set, const std::optional<std::vector<int>>& lines = {},
+                const Progress& progress = {});
 
 }  // namespace listoran::sheets

@@ -88,6 +88,8 @@ private:
     void printSide(listoran::Side side);
     // The work of saveSheetsTo and printSheets, for handlers that already run.
     void saveSheets(listoran::document::Sheets& sheets, const QString& folder);
+    // Asks before `work` ("сохранить", "напечатать") makes sheets without a page of the document.
+    bool blankSheetsAgreed(int blankSheets, const QString& work);
     void sendSheets(listoran::document::Sheets& sheets, listoran::Side side,
                     const listoran::document::PrintSettings& settings);
 

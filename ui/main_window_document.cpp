@@ -170,8 +170,20 @@ void TForm1::saveSheetsTo(const QString& folder) {
     handle([&] { saveSheets(*shownSheets(), folder); });
 }
 
+bool TForm1::blankSheetsAgreed(int blankSheets, const QString& work) {
+    if (blankSheets == 0) return true;
+    return QMessageBox::question(
+               this, kTitle,
+               QStringLiteral("Листов без единой страницы документа: %1. Последняя страница "
+                              "заходит далеко за конец документа.\n\nВсё равно %2?")
+                   .arg(blankSheets)
+                   .arg(work),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folder) {
     const QString context = QStringLiteral("Листы не сохранены");
+    if (!blankSheetsAgreed(sheets.blankSheets(), QStringLiteral("сохранить"))) return;
     const std::vector<std::string> files =
         withContext(context, [&] { return sheets.files(fileSystemName(folder)); });
     const std::vector<std::string> existing =
@@ -183,6 +195,18 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
+    // Backs of an earlier two-sided save would be taken for those of the fronts saved now.
+    const std::vector<std::string> stale =
+        withContext(context, [&] { return sheets.staleFiles(fileSystemName(folder)); });
+    const bool removeStale =
+        !stale.empty() &&
+        QMessageBox::question(this, kTitle,
+                              QStringLiteral("В папке остались оборотные стороны прежних "
+                                             "двусторонних листов:\n%1\n\nК новым лицевым "
+                                             "сторонам они не подходят. Удалить их?")
+                                  .arg(fileNames(stale)),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) == QMessageBox::Yes;
     const bool saved = withContext(context, [&] {
         return backgroundwork::run(this, QStringLiteral("Сохраняются листы…"),
                                    [&](const listoran::document::WorkProgress& progress) {
@@ -190,10 +214,18 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
                                                           progress);
                                    });
     });
-    if (saved) {
-        QMessageBox::information(this, kTitle,
-                                 QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files)));
+    if (!saved) return;
+    QString message = QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files));
+    if (removeStale) {
+        QStringList kept;
+        for (const std::string& file : stale) {
+            if (!QFile::remove(QFile::decodeName(file.c_str()))) kept << shownName(file);
+        }
+        message += kept.isEmpty()
+                       ? QStringLiteral("\n\nПрежние оборотные стороны удалены.")
+                       : QStringLiteral("\n\nНе удалось удалить:\n%1").arg(kept.join(u'\n'));
     }
+    QMessageBox::information(this, kTitle, message);
 }
 
 void TForm1::PrintFrontsClick() { printSide(Side::Front); }
@@ -217,8 +249,11 @@ void TForm1::printSheets(Side side, const PrintSettings& settings) {
 
 void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
                         const PrintSettings& settings) {
-    const std::vector<int> lines = m_logic.results[side].list.printedLines();
+    const std::optional<std::vector<int>> lines = m_logic.results[side].list.printedSelection();
     const bool fronts = side == Side::Front;
+    if (!blankSheetsAgreed(sheets.blankSheets(side, lines), QStringLiteral("напечатать"))) {
+        return;
+    }
     std::optional<int> job;
     const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
         return backgroundwork::run(this,

@@ -13,11 +13,15 @@ std::int32_t pageCount(const JobControls& c) {
 }
 
 // ((n2 - n1 + 1) div h) * h + n1 - 1: the last page of the page count rounded toward zero to
-// a multiple of h. Written through the setter, so clamped, and with the change handling nested.
+// a multiple of h; with a document open, rounded up instead when that would end the range
+// before the document's last page. Written through the setter, so clamped, and with the change
+// handling nested.
 void snapLastPage(JobControls& c, std::int32_t n1, std::int32_t n2, std::int32_t h) {
     const std::int32_t count = checkedAdd(checkedSub(n2, n1), 1);
     if (truncMod(count, h) == 0) return;
-    c.SpinEdit2.setValue(checkedSub(checkedAdd(checkedMul(truncDiv(count, h), h), n1), 1));
+    std::int32_t last = checkedSub(checkedAdd(checkedMul(truncDiv(count, h), h), n1), 1);
+    if (c.documentPages && count > 0 && last < *c.documentPages) last = checkedAdd(last, h);
+    c.SpinEdit2.setValue(last);
 }
 
 }  // namespace
@@ -67,6 +71,14 @@ void pagesPerSheetRule(JobControls& c) {
     }
     snapLastPage(c, n1, n2, h);
     updateCounts(c, dn);
+}
+
+void documentRule(JobControls& c) {
+    if (!c.Print2) return;
+    const std::int32_t n1 = c.SpinEdit1.Value();
+    const std::int32_t n2 = c.SpinEdit2.Value();
+    snapLastPage(c, n1, n2, c.SpinEdit2.Increment());
+    updateCounts(c, pickPagesPerSheet(c));
 }
 
 void startupSetup(JobControls& c) {

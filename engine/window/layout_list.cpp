@@ -29,10 +29,11 @@ std::string_view LayoutList::text(int index) const {
 
 bool LayoutList::selected(int index) const { return at(index).selected; }
 
-std::vector<int> LayoutList::printedLines() const {
+std::optional<std::vector<int>> LayoutList::printedSelection() const {
+    if (m_selCount == 0) return std::nullopt;
     std::vector<int> lines;
     for (int i = 0; i < count(); ++i) {
-        if (m_selCount == 0 || m_lines[static_cast<std::size_t>(i)].selected) lines.push_back(i);
+        if (m_lines[static_cast<std::size_t>(i)].selected) lines.push_back(i);
     }
     return lines;
 }

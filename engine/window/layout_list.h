@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +48,9 @@ public:
     bool selected(int index) const;
     void setSelected(int index, bool selected);
     int selCount() const { return m_selCount; }
-    // What a print of this list takes: its selected lines, or all of them when none is
-    // selected, in list order.
-    std::vector<int> printedLines() const;
+    // What a print of this list takes: its selected lines in list order, or nothing when none
+    // is selected, and then the whole list prints.
+    std::optional<std::vector<int>> printedSelection() const;
 
     // Changes whenever lines are added or removed, so a view can tell when to reload them.
     std::uint64_t revision() const { return m_revision; }

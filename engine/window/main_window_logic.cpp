@@ -19,8 +19,8 @@ MainWindowLogic::MainWindowLogic(Clipboard& clipboard) : m_clipboard(clipboard) 
 }
 
 JobControls MainWindowLogic::controls() {
-    return {SpinEdit1,    SpinEdit2,    RadioButton2, RadioButton3, RadioButton4,
-            RadioButton5, Label4,       Label12,      Print2};
+    return {SpinEdit1,    SpinEdit2, RadioButton2, RadioButton3, RadioButton4,
+            RadioButton5, Label4,    Label12,      Print2,       m_documentPages};
 }
 
 void MainWindowLogic::PanelLeft(bool enabled) {
@@ -107,9 +107,11 @@ void MainWindowLogic::Button2Click() {
 
 void MainWindowLogic::openDocument(std::int32_t pages) {
     checkDocumentPages(pages);
+    m_documentPages = pages;
     SpinEdit1.setValue(1);
     SpinEdit2.setValue(pages);
-    m_documentPages = pages;
+    JobControls c = controls();
+    documentRule(c);
 }
 
 MainWindowLogic::DocumentCommands MainWindowLogic::documentCommands() const {

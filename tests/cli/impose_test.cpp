@@ -119,7 +119,7 @@ TEST_F(Impose, WritesFrontAndBackSheetsOnTheChosenPaper) {
 
 TEST_F(Impose, DuplexKeepsFrontAndBackTogetherWithAnEmptyBackForTheLastSheet) {
     makeDocument(6);  // at 4 per sheet, the last sheet has no back
-    const RunResult r = run({"-2", "-n4", "--duplex"});
+    const RunResult r = run({"-2", "-n4", "--no-pad", "--duplex"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "doc-sheets-duplex.pdf\n");
     EXPECT_EQ(files(), (std::vector<std::string>{"doc-sheets-duplex.pdf", "doc.pdf"}));
@@ -127,12 +127,33 @@ TEST_F(Impose, DuplexKeepsFrontAndBackTogetherWithAnEmptyBackForTheLastSheet) {
               (std::vector<std::string>{"6 1", "2 5", "4 3", "_ _"}));
 }
 
-TEST_F(Impose, ASideWithoutSheetsGetsNoFile) {
-    makeDocument(1);
-    const RunResult r = run({"-2"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, StartsWith("listoran-layout: оборотные стороны листов пусты"));
-    EXPECT_EQ(files(), (std::vector<std::string>{"doc-sheets-front.pdf", "doc.pdf"}));
+// Every sheet has its back, so that the backs fed in meet their fronts: padded by default, and
+// with --no-pad a last sheet without a back of its own gets a blank one where the backs start.
+TEST_F(Impose, EverySheetHasItsBack) {
+    makeDocument(50);
+    const RunResult padded = run({"-2", "-n4"});
+    ASSERT_EQ(padded.status, 0) << padded.err;
+    EXPECT_EQ(
+        padded.err,
+        "listoran-layout: листы дополнены до целых пустыми страницами после страницы 50: 2\n");
+    const std::vector<std::string> fronts = sheetCells(file("doc-sheets-front.pdf"), 2);
+    const std::vector<std::string> backs = sheetCells(file("doc-sheets-back.pdf"), 2);
+    ASSERT_EQ(fronts.size(), 13u);
+    ASSERT_EQ(backs.size(), 13u);
+    EXPECT_EQ(fronts.front(), "_ 1");
+    EXPECT_EQ(backs.back(), "2 _");
+
+    const RunResult exact = run({"-2", "-n4", "--no-pad", "--force"});
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(exact.err, "");
+    const std::vector<std::string> exactFronts = sheetCells(file("doc-sheets-front.pdf"), 2);
+    const std::vector<std::string> exactBacks = sheetCells(file("doc-sheets-back.pdf"), 2);
+    ASSERT_EQ(exactFronts.size(), 13u);
+    ASSERT_EQ(exactBacks.size(), 13u);
+    EXPECT_EQ(exactFronts.front(), "50 1");
+    EXPECT_EQ(exactFronts.back(), "26 25");
+    EXPECT_EQ(exactBacks.front(), "_ _");  // the back of the last sheet, 26 25
+    EXPECT_EQ(exactBacks.back(), "2 49");
 }
 
 // Three booklets of two sheets: the text lists and the sheets agree.
@@ -156,11 +177,11 @@ TEST_F(Impose, SignaturesInTheListsAndOnTheSheets) {
 // the document goes on after the last page.
 TEST_F(Impose, PaddingFillsARefusedCountWithBlankCells) {
     makeDocument(12);
-    const RunResult refused = run({"-2", "-n4", "1", "9"});
+    const RunResult refused = run({"-2", "-n4", "--no-pad", "1", "9"});
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(files(), std::vector<std::string>{"doc.pdf"});
 
-    const RunResult r = run({"-2", "-n4", "--pad", "1", "9"});
+    const RunResult r = run({"-2", "-n4", "1", "9"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
               (std::vector<std::string>{"_ 1", "_ 3", "8 5"}));

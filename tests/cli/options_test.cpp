@@ -34,7 +34,7 @@ std::string describe(const Options& o) {
     if (o.outDir) s << " out=" << *o.outDir;
     if (o.force) s << " force";
     if (o.signature > 0) s << " signature=" << o.signature;
-    if (o.pad) s << " pad";
+    if (o.pad) s << (*o.pad ? " pad" : " no-pad");
     if (o.paper) s << " paper=" << o.paper->width << "x" << o.paper->height;
     if (o.turnBacks) s << " turn-backs";
     if (o.duplex) s << " duplex";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "document_pages.h"
@@ -61,13 +62,62 @@ TEST_F(WindowWithDocument, OpeningSetsTheFieldsToTheWholeDocumentWhateverTheyHel
                          (before.twoSided ? " two-sided" : " one-sided") + ", " +
                          std::to_string(pages) + " pages");
             ASSERT_EQ(window.SpinEdit1.text(), u"1");
-            const std::int32_t step = window.SpinEdit2.MinValue();
-            // A document shorter than one sheet's pages keeps the shortest job the fields take;
-            // its missing pages print blank.
-            ASSERT_EQ(window.SpinEdit2.Value(), pages >= step ? pages : step);
+            // Two-sided, the last page goes to the end of the whole sheet that holds the
+            // document's last page; the pages after it print blank.
+            const std::int32_t step = window.SpinEdit2.Increment();
+            ASSERT_EQ(window.SpinEdit2.Value(), (pages + step - 1) / step * step);
             ASSERT_EQ(window.documentPages(), pages);
         }
     }
+}
+
+// With a document open, the cut to whole sheets keeps the document's last page: it rounds the
+// page count up where rounding down would end before it, and is the specified cut otherwise.
+TEST_F(WindowWithDocument, WholeSheetsKeepTheDocumentsLastPage) {
+    struct Step {
+        const char* name;
+        std::function<void(MainWindowLogic&)> act;
+        const char16_t* first;
+        const char16_t* last;
+    };
+    const Step steps[] = {
+        {"opened one-sided", [](MainWindowLogic& w) { w.openDocument(37); }, u"1", u"37"},
+        {"two-sided, 2 per sheet", [](MainWindowLogic& w) { w.RadioButton2.check(); }, u"1", u"38"},
+        {"4 per sheet", [](MainWindowLogic& w) { w.RadioButton4.check(); }, u"1", u"40"},
+        {"8 per sheet", [](MainWindowLogic& w) { w.RadioButton5.check(); }, u"1", u"40"},
+        // 2..40 cut down would be 2..33, before page 37.
+        {"first page 2", [](MainWindowLogic& w) { w.SpinEdit1.setText(u"2"); }, u"2", u"41"},
+        {"one-sided again", [](MainWindowLogic& w) { w.RadioButton1.check(); }, u"2", u"41"},
+        {"two-sided again", [](MainWindowLogic& w) { w.RadioButton2.check(); }, u"2", u"41"},
+        // Without a document, the cut is down: 3..41 holds 39 pages, 3..34 32.
+        {"closed, first page 3",
+         [](MainWindowLogic& w) {
+             w.closeDocument();
+             w.SpinEdit1.setText(u"3");
+         },
+         u"3", u"34"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(w);
+        EXPECT_EQ(w.SpinEdit1.text(), step.first);
+        EXPECT_EQ(w.SpinEdit2.text(), step.last);
+    }
+
+    MainWindowLogic fresh{clipboard};
+    fresh.FormCreate();
+    fresh.RadioButton4.check();
+    fresh.RadioButton2.check();
+    fresh.openDocument(37);
+    EXPECT_EQ(fresh.SpinEdit2.text(), u"40");
+    EXPECT_EQ(fresh.Label4, "40");
+    EXPECT_EQ(fresh.Label12, "10");
+    // Where rounding down reaches the document's end, the specified cut stands: 1..41 of a
+    // 37-page document at 4 per sheet becomes 1..40.
+    fresh.SpinEdit2.setText(u"41");
+    fresh.SpinEdit1.setText(u"1");
+    fresh.RadioButton5.check();
+    EXPECT_EQ(fresh.SpinEdit2.text(), u"40");
 }
 
 TEST_F(WindowWithDocument, RefusesDocumentsTheWindowCannotTakeWithoutChangingAnything) {

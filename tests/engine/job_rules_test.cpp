@@ -202,10 +202,10 @@ TEST(CountUpdate, SheetCountRoundsUpOnlyForPositiveCounts) {
         const char* pages;
         const char* sheets;
     };
-    for (const Case& c : {Case{1, 10, 4, "10", "3"}, Case{1, 8, 4, "8", "2"},
-                          Case{5, 2, 2, "-2", "-1"}, Case{5, 3, 2, "-1", "0"},
-                          Case{5, 4, 8, "0", "0"}, Case{1, 1, 8, "1", "1"},
-                          Case{1, 17, 8, "17", "3"}}) {
+    for (const Case& c :
+         {Case{1, 10, 4, "10", "3"}, Case{1, 8, 4, "8", "2"}, Case{5, 2, 2, "-2", "-1"},
+          Case{5, 3, 2, "-1", "0"}, Case{5, 4, 8, "0", "0"}, Case{1, 1, 8, "1", "1"},
+          Case{1, 17, 8, "17", "3"}}) {
         SpinField first({.minValue = 1, .maxValue = 999, .value = c.first, .increment = 1});
         SpinField last({.minValue = 1, .maxValue = 1000, .value = c.last, .increment = 1});
         RadioGroup modes, perSheet;
@@ -213,7 +213,8 @@ TEST(CountUpdate, SheetCountRoundsUpOnlyForPositiveCounts) {
             r8(perSheet, 8, c.dn == 8);
         std::string pages, sheets;
         bool print2 = false;
-        JobControls controls{first, last, two, r2, r4, r8, pages, sheets, print2};
+        const std::optional<std::int32_t> noDocument;
+        JobControls controls{first, last, two, r2, r4, r8, pages, sheets, print2, noDocument};
         EXPECT_EQ(pickPagesPerSheet(controls), c.dn);
         updateCounts(controls, pickPagesPerSheet(controls));
         EXPECT_EQ(pages, c.pages) << c.first << ".." << c.last;

@@ -170,18 +170,16 @@ TEST(Mirror, TargetTooShortRaisesTheListIndexError) {
     EXPECT_THROW(r.front.list.setSelected(2, true), ListIndexError);
 }
 
-// A print takes the selected lines in list order, or every line when none is selected; an
-// empty list prints nothing.
-TEST(PrintedLines, AreTheSelectedOnesOrAll) {
+// A print takes the selected lines in list order, or, when none is selected, the whole list.
+TEST(PrintedSelection, IsTheSelectedLinesOrTheWholeList) {
     Results r = built(1, 16, 4, true);
-    EXPECT_EQ(r.front.list.printedLines(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(r.front.list.printedSelection(), std::nullopt);
     select(r, Side::Front, {3, 1});
-    EXPECT_EQ(r.front.list.printedLines(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(r.back.list.printedLines(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(r.front.list.printedSelection(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(r.back.list.printedSelection(), std::nullopt);
     r.front.list.setSelected(1, false);
     r.front.list.setSelected(3, false);
-    EXPECT_EQ(r.front.list.printedLines(), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(built(1, 16, 4, false).back.list.printedLines().empty());
+    EXPECT_EQ(r.front.list.printedSelection(), std::nullopt);
 }
 
 }  // namespace

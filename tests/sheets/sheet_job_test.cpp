@@ -98,14 +98,53 @@ TEST(SheetJob, TakesTheAskedLinesInTheirOrderAndTurnsOnlyBacks) {
     job.turnBacks = true;
     EXPECT_EQ(job.sides(SheetSet::Fronts),
               (std::vector<ImposedSide>{{{kBlank, 1}}, {{14, 3}}, {{12, 5}}, {{10, 7}}}));
-    EXPECT_EQ(job.sides(SheetSet::Fronts, {2, 0}),
+    EXPECT_EQ(job.sides(SheetSet::Fronts, std::vector{2, 0}),
               (std::vector<ImposedSide>{{{12, 5}}, {{kBlank, 1}}}));
-    EXPECT_EQ(job.sides(SheetSet::Backs, {3}), (std::vector<ImposedSide>{{{2, kBlank}, true}}));
+    EXPECT_EQ(job.sides(SheetSet::Backs, std::vector{3}),
+              (std::vector<ImposedSide>{{{2, kBlank}, true}}));
     const std::vector<ImposedSide> duplex = job.sides(SheetSet::Duplex);
     ASSERT_EQ(duplex.size(), 8u);
     EXPECT_EQ(duplex[0], (ImposedSide{{kBlank, 1}}));
     EXPECT_EQ(duplex[1], (ImposedSide{{2, kBlank}, true}));
-    EXPECT_THROW(job.sides(SheetSet::Backs, {4}), std::out_of_range);
+    EXPECT_THROW(job.sides(SheetSet::Backs, std::vector{4}), std::out_of_range);
+}
+
+// Pages 1..6 at 4 per sheet: the second sheet has a front (4, 3) and no back of its own.
+TEST(SheetJob, GivesALastSheetWithoutABackABlankOneWhereTheBacksStart) {
+    SheetJob job(layoutOf({1, 6, 4, true}), "book.pdf", 6);
+    EXPECT_EQ(job.sides(SheetSet::Fronts), (std::vector<ImposedSide>{{{6, 1}}, {{4, 3}}}));
+    EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{}, {{2, 5}}}));
+    // Lines asked for are exactly those lines.
+    EXPECT_EQ(job.sides(SheetSet::Backs, std::vector{0}), (std::vector<ImposedSide>{{{2, 5}}}));
+    job.turnBacks = true;
+    EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{{}, true}, {{2, 5}, true}}));
+    EXPECT_EQ(job.sides(SheetSet::Duplex),
+              (std::vector<ImposedSide>{{{6, 1}}, {{2, 5}, true}, {{4, 3}}, {}}));
+    // One-sided jobs have no backs at all.
+    EXPECT_TRUE(SheetJob(layoutOf({1, 6, 4, false}), "book.pdf", 6).sides(SheetSet::Backs).empty());
+}
+
+// Pages 1..16 of a 4-page document: sheets 3 and 4 (fronts 12,5 and 10,7; backs 6,11 and
+// 8,9) show no page of it.
+TEST(SheetJob, CountsTheSheetsWithoutAPageOfTheDocument) {
+    const SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 4);
+    struct Case {
+        SheetSet set;
+        std::optional<std::vector<int>> lines;
+        int blank;
+    };
+    const Case cases[] = {
+        {SheetSet::Fronts, std::nullopt, 2},      {SheetSet::Backs, std::nullopt, 2},
+        {SheetSet::Duplex, std::nullopt, 2},      {SheetSet::Fronts, std::vector{2, 3}, 2},
+        {SheetSet::Fronts, std::vector{0, 2}, 1}, {SheetSet::Backs, std::vector{0}, 1},
+        {SheetSet::Backs, std::vector{3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.set));
+        EXPECT_EQ(job.blankSheets(c.set, c.lines), c.blank);
+    }
+    EXPECT_EQ(SheetJob(layoutOf({1, 16, 4, true}), "book.pdf", 16).blankSheets(SheetSet::Fronts),
+              0);
 }
 
 class WriteSheets : public testing::Test {

@@ -434,6 +434,69 @@ private slots:
         QCOMPARE(sheetPages(back.toStdString()).size(), 2);
     }
 
+    // Sheets that would show no page of the document are saved only when the user agrees:
+    // pages 1..16 of a 4-page document make 2 such sheets of 4.
+    void savingBlankSheetsAsksFirst() {
+        listoran::test::TempDir out;
+        form->openDocument(makeDocument(QStringLiteral("short.pdf"), 4));
+        chooseBooklet();
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("4"));
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        {
+            ModalAnswers no;
+            no.thenPress(QMessageBox::No);
+            form->saveSheetsTo(folderPath(out));
+            QCOMPARE(no.seen().size(), std::size_t{1});
+            QVERIFY2(no.seen().front().text.startsWith(
+                         QStringLiteral("Листов без единой страницы документа: 2.")),
+                     qPrintable(no.seen().front().text));
+        }
+        QVERIFY(listoran::test::namesIn(out.path()).empty());
+        ModalAnswers yes;
+        yes.thenPress(QMessageBox::Yes).thenOk();
+        form->saveSheetsTo(folderPath(out));
+        QCOMPARE(yes.seen().size(), std::size_t{2});
+        QCOMPARE(sheetPages(filePath(out, QStringLiteral("short-sheets-front.pdf")).toStdString()),
+                 QStringList({"-|1", "-|3", "-|-", "-|-"}));
+    }
+
+    // A one-sided save beside the backs of an earlier two-sided one offers to remove them: they
+    // would be taken for the backs of the new fronts.
+    void aOneSidedSaveOffersToRemoveEarlierBacks() {
+        listoran::test::TempDir out;
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 8));
+        chooseBooklet();
+        click(c().Button2);
+        {
+            ModalAnswers saved;
+            saved.thenOk();
+            form->saveSheetsTo(folderPath(out));
+        }
+        QCOMPARE(listoran::test::namesIn(out.path()),
+                 (std::vector<std::string>{"book-sheets-back.pdf", "book-sheets-front.pdf"}));
+        click(c().RadioButton1);
+        click(c().Button2);
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            ModalAnswers answers;
+            answers.thenPress(QMessageBox::Yes).thenPress(answer).thenOk();
+            form->saveSheetsTo(folderPath(out));
+            QCOMPARE(answers.seen().size(), std::size_t{3});
+            QVERIFY2(answers.seen()[0].text.contains(QStringLiteral("book-sheets-front.pdf")),
+                     qPrintable(answers.seenTexts()));
+            QVERIFY2(answers.seen()[1].text.contains(QStringLiteral("book-sheets-back.pdf")),
+                     qPrintable(answers.seenTexts()));
+            QCOMPARE(answers.seen()[2].text.contains(QStringLiteral("удалены")),
+                     answer == QMessageBox::Yes);
+        }
+        QCOMPARE(listoran::test::namesIn(out.path()),
+                 std::vector<std::string>{"book-sheets-front.pdf"});
+        // One-sided, 4 per sheet: two sheets.
+        QCOMPARE(
+            sheetPages(filePath(out, QStringLiteral("book-sheets-front.pdf")).toStdString()).size(),
+            2);
+    }
+
     // A name from outside the program shows on one line, its control characters as '?'.
     void namesInTheTitleAndMessagesAreMasked() {
         listoran::test::TempDir out;
