@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cups_printing.h"
 #include "layout.h"
 #include "paper_size.h"
 #include "progress.h"
@@ -33,6 +34,9 @@ enum class SheetSet {
     Duplex,  // front, back, front, back ... in sheet order
 };
 
+// The most sets of sheets one job takes: all of them are imposed into its one document.
+inline constexpr int kMaxCopies = 999;
+
 class SheetJob {
 public:
     // source: the document's file name; sourcePages: its page count. Pages of the layout past
@@ -48,6 +52,8 @@ public:
     PaperSize paper = kPaperA4;
     bool turnBacks = false;  // backs rotated by 180° on their sheets
     bool duplex = false;     // writing makes one duplex document instead of fronts and backs
+    // Printed sets of the sheets, one after another in one job; writing makes one set.
+    int copies = 1;
 
     // The sides of a set; lines: the lines of its list to take, in their order (all of them
     // when empty; not for Duplex). Raises std::out_of_range for a line the list does not have.
@@ -83,9 +89,15 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
                           const std::filesystem::path& folder, bool replace,
                           const Progress& progress = {});
 
-// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set.
-// Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
+// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
+// the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
+// turn on. The job holds the job's copies of the sides one after another: the fronts' sets
+// come out in sheet order and the backs' reversed over the whole stack, as the stack is fed
+// back. Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
 // failures of printPdf, NotPdf, and Cancelled (then no job is left half-sent).
+// How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
+JobSides printedSides(const SheetJob& job, SheetSet set);
+
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
                 SheetSet set, const std::vector<int>& lines = {}, const Progress& progress = {});
 
