@@ -44,6 +44,13 @@ PdfJobResult runImposeJob(const Options& options) {
         job.turnBacks = options.turnBacks;
         job.duplex = options.duplex;
         if (options.printer) {
+            // The paper in the printer unless another is asked for; the locale's when the
+            // printer does not say.
+            if (!options.paper) {
+                const auto queuePaper = sheets::printerPapers(*options.printer).defaultPaper;
+                if (queuePaper) job.paper = *queuePaper;
+            }
+            job.copies = options.copies;
             const sheets::SheetSet set = options.duplex ? sheets::SheetSet::Duplex
                                          : options.side.value_or(Side::Front) == Side::Front
                                              ? sheets::SheetSet::Fronts

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "printable_text.h"
+#include "sheet_job.h"
 
 namespace listoran::cli {
 
@@ -28,6 +29,7 @@ enum : int {
     kTurnBacks,
     kDuplex,
     kPrint,
+    kCopies,
 };
 
 // The most sheets in one booklet: more could not be folded.
@@ -49,6 +51,7 @@ const option kLongOptions[] = {
     {"turn-backs", no_argument, nullptr, kTurnBacks},
     {"duplex", no_argument, nullptr, kDuplex},
     {"print", required_argument, nullptr, kPrint},
+    {"copies", required_argument, nullptr, kCopies},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -117,6 +120,7 @@ private:
     Options m_options;
     bool m_pdfGiven = false;
     bool m_imposeGiven = false;
+    bool m_copiesGiven = false;
     std::vector<std::string> m_positional;
 };
 
@@ -194,6 +198,16 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             if (value.empty()) return UsageError{"у параметра --print пустое имя принтера"};
             o.printer = value;
             return std::nullopt;
+        case kCopies: {
+            const auto copies = numberIn(value, 1, sheets::kMaxCopies);
+            if (!copies) {
+                return UsageError{"число копий должно быть целым числом от 1 до " +
+                                  std::to_string(sheets::kMaxCopies) + ", а не " + quotedText(value)};
+            }
+            o.copies = *copies;
+            m_copiesGiven = true;
+            return std::nullopt;
+        }
         case 'h':
         case kVersion: {
             Options done;
@@ -295,6 +309,9 @@ std::optional<UsageError> Parser::conflict() const {
                              " действует только вместе с --impose");
             }
         }
+    }
+    if (m_copiesGiven && !o.printer) {
+        return error("параметр --copies действует только вместе с --print");
     }
     if (m_pdfGiven && o.side) return error("параметр --side не сочетается с --pdf");
     if (o.printer) {

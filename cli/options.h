@@ -50,10 +50,12 @@ struct Options {
     // Blank pages up to a whole sheet: --pad, --no-pad; unset, the default: two-sided sheets
     // are padded.
     std::optional<bool> pad;
-    std::optional<sheets::PaperSize> paper;  // unset: the locale's paper
-    bool turnBacks = false;                  // backs rotated by 180°
-    bool duplex = false;                     // one document, front and back of each sheet in turn
-    std::optional<std::string> printer;      // print the sheets there instead of writing files
+    // Unset: the printer's default paper with --print, else the locale's.
+    std::optional<sheets::PaperSize> paper;
+    bool turnBacks = false;              // backs rotated by 180°
+    bool duplex = false;                 // one document, front and back of each sheet in turn
+    std::optional<std::string> printer;  // print the sheets there instead of writing files
+    std::int32_t copies = 1;             // (--print) sets of the sheets in the one job
 
     bool operator==(const Options&) const = default;
 };

@@ -33,6 +33,7 @@ struct PrintSettings {
     double paperWidth = 0;  // in points (1/72 inch)
     double paperHeight = 0;
     bool turnBacks = false;  // backs rotated by 180° on their sheets
+    int copies = 1;          // sets of the sheets, one after another in the one job
 };
 
 // The sheets of one layout of the document, checked against it once when they are made.
@@ -81,8 +82,9 @@ public:
     // Reads a PDF document.
     virtual std::unique_ptr<Document> open(const std::string& path) = 0;
 
-    // The print dialog for one list's sheets: the printers, the paper and the turning of the
-    // backs, starting from what was chosen last. Nothing when the user cancels. Raises when
+    // The print dialog for one list's sheets: the printers, the chosen printer's papers, the
+    // turning of the backs and the copies, starting from what was chosen last; the backs take
+    // the copies of the fronts they follow. Nothing when the user cancels. Raises when
     // there is no printer to choose, saying why (no print system running, no printer set up).
     virtual std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side) = 0;
 };

@@ -72,6 +72,7 @@ public:
         sheets::SheetJob job = m_job;
         job.paper = {chosen.paperWidth, chosen.paperHeight};
         job.turnBacks = chosen.turnBacks;
+        job.copies = chosen.copies;
         int id = 0;
         const bool sent = unlessCancelled([&] {
             id = sheets::printSheets(job, m_source, chosen.printer, setOf(side), lines, progress);

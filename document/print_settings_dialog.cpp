@@ -5,12 +5,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <cmath>
 
-#include "cups_printing.h"
 #include "paper_size.h"
+#include "sheet_error.h"
+#include "sheet_job.h"
 
 namespace listoran::document {
 
@@ -20,12 +21,28 @@ QString millimetres(double points) {
     return QString::number(std::lround(points / sheets::kPointsPerMm));
 }
 
+QString sizeText(const sheets::PaperSize& size) {
+    return QStringLiteral("%1 × %2 мм").arg(millimetres(size.width), millimetres(size.height));
+}
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A paper as the dialog shows it: the program's own Russian name for the papers it knows, the
+// printer's name with the size for the others.
+QString shownPaper(const sheets::PrinterPaper& paper) {
+    for (const sheets::OfferedPaper& offered : sheets::kOfferedPapers) {
+        if (sheets::samePaper(offered.size, paper.size)) return text(offered.shown);
+    }
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(paper.shown), sizeText(paper.size));
+}
+
 }  // namespace
 
 PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStringList& printers,
                                          const QString& defaultPrinter,
-                                         const std::optional<PrintSettings>& last)
-    : QDialog(parent) {
+                                         const std::optional<PrintSettings>& last,
+                                         PaperSource papers)
+    : QDialog(parent), m_last(last), m_papers(std::move(papers)) {
     setWindowTitle(side == Side::Front ? QStringLiteral("Печать лицевых сторон")
                                        : QStringLiteral("Печать оборотных сторон"));
     setObjectName(QStringLiteral("PrintSettingsDialog"));
@@ -42,22 +59,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("paperBox"));
-    const sheets::PaperSize wanted =
-        last ? sheets::PaperSize{last->paperWidth, last->paperHeight} : sheets::localePaperSize();
-    int chosen = -1;
-    for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
-        if (chosen < 0 && sheets::samePaper(paper.size, wanted)) chosen = m_paper->count();
-        m_paper->addItem(QString::fromUtf8(paper.shown.data(), qsizetype(paper.shown.size())),
-                         QVariantList{paper.size.width, paper.size.height});
-    }
-    if (chosen < 0) {
-        // A paper of the locale's own that none of the named ones is.
-        chosen = m_paper->count();
-        m_paper->addItem(
-            QStringLiteral("%1 × %2 мм").arg(millimetres(wanted.width), millimetres(wanted.height)),
-            QVariantList{wanted.width, wanted.height});
-    }
-    m_paper->setCurrentIndex(chosen);
+    fillPapers();
+    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { fillPapers(); });
 
     m_turnBacks = new QCheckBox(QStringLiteral("Поворачивать оборотные стороны на 180°"), this);
     m_turnBacks->setObjectName(QStringLiteral("turnBacksBox"));
@@ -67,8 +70,16 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     // Fronts are never turned; the choice is shown so that it can be seen before the backs.
     m_turnBacks->setEnabled(side == Side::Back);
 
-    auto* copies =
-        new QLabel(QStringLiteral("Одна копия. Для второй напечатайте листы ещё раз."), this);
+    m_copies = new QSpinBox(this);
+    m_copies->setObjectName(QStringLiteral("copiesBox"));
+    m_copies->setRange(1, sheets::kMaxCopies);
+    m_copies->setValue(last ? last->copies : 1);
+    m_copies->setToolTip(
+        QStringLiteral("Комплекты листов печатаются один за другим одним заданием"));
+    if (side == Side::Back && last) {
+        m_copies->setEnabled(false);
+        m_copies->setToolTip(QStringLiteral("Столько же, сколько комплектов лицевых сторон"));
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Печать"));
@@ -80,14 +91,55 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     form->addRow(QStringLiteral("Принтер:"), m_printer);
     form->addRow(QStringLiteral("Бумага:"), m_paper);
     form->addRow(m_turnBacks);
-    form->addRow(copies);
+    form->addRow(QStringLiteral("Копий:"), m_copies);
     form->addRow(buttons);
+}
+
+void PrintSettingsDialog::fillPapers() {
+    const std::string printer = m_printer->currentText().toStdString();
+    sheets::PrinterPapers offered;
+    if (m_papers && !printer.empty()) {
+        try {
+            offered = m_papers(printer);
+        } catch (const sheets::SheetError&) {
+            // Printing to it will say what is wrong; until then the named papers do.
+        }
+    }
+    // The paper chosen for this printer before, else the one it holds by default.
+    sheets::PaperSize wanted = sheets::localePaperSize();
+    if (m_last && m_last->printer == printer) {
+        wanted = {m_last->paperWidth, m_last->paperHeight};
+    } else if (offered.defaultPaper) {
+        wanted = *offered.defaultPaper;
+    } else if (m_last) {
+        wanted = {m_last->paperWidth, m_last->paperHeight};
+    }
+
+    m_paper->clear();
+    int chosen = -1;
+    const auto add = [&](const QString& shown, const sheets::PaperSize& size) {
+        if (chosen < 0 && sheets::samePaper(size, wanted)) chosen = m_paper->count();
+        m_paper->addItem(shown, QVariantList{size.width, size.height});
+    };
+    if (offered.papers.empty()) {
+        for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
+            add(text(paper.shown), paper.size);
+        }
+    } else {
+        for (const sheets::PrinterPaper& paper : offered.papers) add(shownPaper(paper), paper.size);
+    }
+    if (chosen < 0) {
+        // A paper that none of the listed ones is: the locale's own, or one the printer had.
+        chosen = m_paper->count();
+        m_paper->addItem(sizeText(wanted), QVariantList{wanted.width, wanted.height});
+    }
+    m_paper->setCurrentIndex(chosen);
 }
 
 PrintSettings PrintSettingsDialog::settings() const {
     const QVariantList paper = m_paper->currentData().toList();
     return {m_printer->currentText().toStdString(), paper.value(0).toDouble(),
-            paper.value(1).toDouble(), m_turnBacks->isChecked()};
+            paper.value(1).toDouble(), m_turnBacks->isChecked(), m_copies->value()};
 }
 
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
@@ -98,7 +150,8 @@ std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
         printers << QString::fromStdString(printer.name);
         if (printer.isDefault) defaultPrinter = printers.back();
     }
-    PrintSettingsDialog dialog(parent, side, printers, defaultPrinter, last);
+    PrintSettingsDialog dialog(parent, side, printers, defaultPrinter, last,
+                               &sheets::printerPapers);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.settings();
 }

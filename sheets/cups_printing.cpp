@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -79,9 +80,8 @@ Connection connectToServer() {
     return http;
 }
 
-// The printer by name, checked to take jobs now: a stopped printer would hold the fronts in its
-// queue while the user goes on to the backs.
-Destination findPrinter(http_t* http, const std::string& name) {
+// The printer by name.
+Destination findDestination(http_t* http, const std::string& name) {
     if (name.empty()) throw SheetError(Failure::UnknownPrinter, "принтер не указан");
     Destination dest(cupsGetNamedDest(http, name.c_str(), nullptr));
     if (!dest) {
@@ -89,6 +89,13 @@ Destination findPrinter(http_t* http, const std::string& name) {
         if (DestList(http).count == 0) noPrinters();
         throw SheetError(Failure::UnknownPrinter, "принтер " + quotedText(name) + " не найден");
     }
+    return dest;
+}
+
+// The printer by name, checked to take jobs now: a stopped printer would hold the fronts in its
+// queue while the user goes on to the backs.
+Destination findPrinter(http_t* http, const std::string& name) {
+    Destination dest = findDestination(http, name);
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state != nullptr && std::string_view(state) == std::to_string(IPP_PSTATE_STOPPED)) {
         throw SheetError(
@@ -103,6 +110,93 @@ Destination findPrinter(http_t* http, const std::string& name) {
     }
     return dest;
 }
+
+// What the printer can tell of itself; also makes a local queue for a printer found on the
+// network that has none yet.
+DestinationInfo destinationInfo(http_t* http, cups_dest_t* dest, const std::string& printer) {
+    DestinationInfo info(cupsCopyDestInfo(http, dest));
+    if (!info) {
+        throw SheetError(Failure::PrinterRefuses,
+                         "принтер " + quotedText(printer) + " не отвечает: " + lastError());
+    }
+    return info;
+}
+
+constexpr double kHundredthsOfMmPerPoint = 2540.0 / 72.0;
+
+int hundredthsOfMm(double points) {
+    return static_cast<int>(std::lround(points * kHundredthsOfMmPerPoint));
+}
+
+PaperSize paperOf(const cups_size_t& size) {
+    return {size.width / kHundredthsOfMmPerPoint, size.length / kHundredthsOfMmPerPoint};
+}
+
+// The `media` value of a paper: the printer's own name for that size, else the standard name of
+// the size, else one that spells the size out, which every IPP printer reads.
+std::string mediaName(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                      const PaperSize& paper) {
+    // Media are named upright; the sheets turn on them as their grid needs.
+    const int width = hundredthsOfMm(std::min(paper.width, paper.height));
+    const int length = hundredthsOfMm(std::max(paper.width, paper.height));
+    cups_size_t size{};
+    if (cupsGetDestMediaBySize(http, dest, info, width, length, CUPS_MEDIA_FLAGS_EXACT, &size) !=
+        0) {
+        return size.media;
+    }
+    if (const pwg_media_t* media = pwgMediaForSize(width, length);
+        media != nullptr && media->pwg != nullptr) {
+        return media->pwg;
+    }
+    char keyword[128];
+    pwgFormatSizeName(keyword, sizeof keyword, "custom", nullptr, width, length, nullptr);
+    return keyword;
+}
+
+const char* sidesValue(JobSides sides) {
+    switch (sides) {
+        case JobSides::OneSided:
+            return CUPS_SIDES_ONE_SIDED;
+        case JobSides::TwoSidedLongEdge:
+            return CUPS_SIDES_TWO_SIDED_PORTRAIT;
+        case JobSides::TwoSidedShortEdge:
+            return CUPS_SIDES_TWO_SIDED_LANDSCAPE;
+    }
+    return CUPS_SIDES_ONE_SIDED;
+}
+
+// The options a job is created with. The pages are already what is to come out, in their order:
+// every option that a queue's defaults could set to pick, reorder, merge, scale or copy them is
+// given, so that none of the defaults reaches them. Copies are never the printer's: not every
+// queue collates, and sets made by hand would not come back in order.
+class JobOptions {
+public:
+    JobOptions(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const PrintJob& job) {
+        if (job.paper) add(CUPS_MEDIA, mediaName(http, dest, info, *job.paper));
+        add(CUPS_SIDES, sidesValue(job.sides));
+        add(CUPS_NUMBER_UP, "1");
+        add(CUPS_COPIES, "1");
+        add("print-scaling", "none");
+        add("fit-to-page", "false");
+        add("page-set", "all");
+        add("outputorder", "normal");
+        add("job-sheets", "none,none");
+    }
+    ~JobOptions() { cupsFreeOptions(m_count, m_options); }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+
+    int count() const { return m_count; }
+    cups_option_t* options() const { return m_options; }
+
+private:
+    void add(const char* name, const std::string& value) {
+        m_count = cupsAddOption(name, value.c_str(), m_count, &m_options);
+    }
+
+    cups_option_t* m_options = nullptr;
+    int m_count = 0;
+};
 
 // The next piece of the document; empty at its end.
 using NextPiece = std::function<std::span<const char>()>;
@@ -149,29 +243,21 @@ struct SendState {
 
 int keepWaiting(http_t*, void* state) { return static_cast<SendState*>(state)->goOn() ? 1 : 0; }
 
-std::optional<int> sendDocument(const std::string& printer, const std::string& title,
+std::optional<int> sendDocument(const std::string& printer, const PrintJob& printJob,
                                 std::int64_t total, const NextPiece& nextPiece,
                                 const Progress& progress) {
     Connection http = connectToServer();
     Destination dest = findPrinter(http.get(), printer);
-    // Also makes a local queue for a printer found on the network that has none yet.
-    DestinationInfo info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (!info) {
-        throw SheetError(Failure::PrinterRefuses,
-                         "принтер " + quotedText(printer) + " не отвечает: " + lastError());
-    }
+    const DestinationInfo info = destinationInfo(http.get(), dest.get(), printer);
 
-    // The sheets are already in their printing order: the printer must not turn, group or skip
-    // any of them, nor copy the job (copies of a hand-turned job would not come back in order).
-    cups_option_t* options = nullptr;
-    int optionCount = 0;
-    optionCount = cupsAddOption("sides", "one-sided", optionCount, &options);
-    optionCount = cupsAddOption("number-up", "1", optionCount, &options);
-    optionCount = cupsAddOption("copies", "1", optionCount, &options);
+    const std::string& title = printJob.title;
     int jobId = 0;
-    const ipp_status_t created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId,
-                                                   title.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    ipp_status_t created = IPP_STATUS_OK;
+    {
+        const JobOptions options(http.get(), dest.get(), info.get(), printJob);
+        created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title.c_str(),
+                                    options.count(), options.options());
+    }
     if (failed(created) || jobId == 0) {
         if (created == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) serverUnavailable();
         throw SheetError(Failure::PrinterRefuses,
@@ -224,18 +310,55 @@ std::vector<Printer> listPrinters() {
     return printers;
 }
 
-std::optional<int> printPdf(const std::string& printer, const std::string& title,
+PrinterPapers printerPapers(const std::string& printer) {
+    Connection http = connectToServer();
+    Destination dest = findDestination(http.get(), printer);
+    PrinterPapers result;
+    const DestinationInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+    if (!info) return result;
+    const auto add = [&](unsigned flags, bool loaded) {
+        const int count = cupsGetDestMediaCount(http.get(), dest.get(), info.get(), flags);
+        for (int i = 0; i < count; ++i) {
+            cups_size_t size{};
+            if (cupsGetDestMediaByIndex(http.get(), dest.get(), info.get(), i, flags, &size) == 0 ||
+                size.width <= 0 || size.length <= 0) {
+                continue;
+            }
+            const PaperSize paper = paperOf(size);
+            // Borderless and other variants of a size are the same paper for the sheets.
+            const bool listed =
+                std::any_of(result.papers.begin(), result.papers.end(),
+                            [&](const PrinterPaper& p) { return samePaper(p.size, paper); });
+            if (listed) continue;
+            const char* shown =
+                cupsLocalizeDestMedia(http.get(), dest.get(), info.get(), flags, &size);
+            result.papers.push_back(
+                {size.media, shown != nullptr ? shown : size.media, paper, loaded});
+        }
+    };
+    add(CUPS_MEDIA_FLAGS_READY, true);
+    add(CUPS_MEDIA_FLAGS_DEFAULT, false);
+    cups_size_t size{};
+    if (cupsGetDestMediaDefault(http.get(), dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size) != 0 &&
+        size.width > 0 && size.length > 0) {
+        result.defaultPaper = paperOf(size);
+    }
+    return result;
+}
+
+std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
                             std::span<const char> document, const Progress& progress) {
     const NextPiece nextPiece = [&document]() {
         const std::span<const char> piece = document.first(std::min(kPieceSize, document.size()));
         document = document.subspan(piece.size());
         return piece;
     };
-    return sendDocument(printer, title, static_cast<std::int64_t>(document.size()), nextPiece,
+    return sendDocument(printer, job, static_cast<std::int64_t>(document.size()), nextPiece,
                         progress);
 }
 
-std::optional<int> printPdf(const std::string& printer, const std::string& title, int fd,
+std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int fd,
                             const Progress& progress) {
     std::int64_t total = 0;
     struct stat status {};
@@ -255,7 +378,7 @@ std::optional<int> printPdf(const std::string& printer, const std::string& title
         }
         return std::span<const char>(buffer.data(), static_cast<std::size_t>(got));
     };
-    return sendDocument(printer, title, total, nextPiece, progress);
+    return sendDocument(printer, job, total, nextPiece, progress);
 }
 
 }  // namespace listoran::sheets

@@ -172,10 +172,26 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
     return result;
 }
 
+JobSides printedSides(const SheetJob& job, SheetSet set) {
+    if (set != SheetSet::Duplex) return JobSides::OneSided;
+    // A sheet of 2 pages is upright and turns over its long edge; one of 4 lies on its side and
+    // one of 8 folds top to bottom, so both turn over the short edge. Turned backs make the
+    // other edge right.
+    const bool longEdge = (job.layout().job().pagesPerSheet == 2) != job.turnBacks;
+    return longEdge ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
+}
+
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
                 SheetSet set, const std::optional<std::vector<int>>& lines,
                 const Progress& progress) {
-    const std::vector<ImposedSide> sides = job.sides(set, lines);
+    const std::vector<ImposedSide> oneSet = job.sides(set, lines);
+    // Each set of backs is already last sheet first, and the sets are alike, so the whole
+    // stack reversed is the sets repeated.
+    std::vector<ImposedSide> sides;
+    sides.reserve(oneSet.size() * static_cast<std::size_t>(std::max(job.copies, 1)));
+    for (int copy = 0; copy < job.copies; ++copy) {
+        sides.insert(sides.end(), oneSet.begin(), oneSet.end());
+    }
     if (sides.empty()) {
         throw SheetError(Failure::NothingToPrint,
                          "на этих сторонах листов нет ни одной страницы: печатать нечего");
@@ -184,8 +200,8 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
     // Imposing takes about as long as sending, on a local printer.
     std::string document;
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
-    const std::optional<int> id =
-        printPdf(printer, job.name(set), document, partOf(progress, 1, 2, 2));
+    const PrintJob printJob{job.name(set), job.paper, printedSides(job, set)};
+    const std::optional<int> id = printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
     throwIfCancelled(id.has_value());
     return *id;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cups_printing.h"
 #include "layout.h"
 #include "paper_size.h"
 #include "progress.h"
@@ -34,6 +35,9 @@ enum class SheetSet {
     Duplex,  // front, back, front, back ... in sheet order
 };
 
+// The most sets of sheets one job takes: all of them are imposed into its one document.
+inline constexpr int kMaxCopies = 999;
+
 class SheetJob {
 public:
     // source: the document's file name; sourcePages: its page count. Pages of the layout past
@@ -49,6 +53,8 @@ public:
     PaperSize paper = kPaperA4;
     bool turnBacks = false;  // backs rotated by 180° on their sheets
     bool duplex = false;     // writing makes one duplex document instead of fronts and backs
+    // Printed sets of the sheets, one after another in one job; writing makes one set.
+    int copies = 1;
 
     // The sides of a set. Without lines, the whole set, where every sheet has its back: the
     // backs of a layout whose last sheet has none start with a blank back in its place, so
@@ -96,9 +102,15 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
                           const std::filesystem::path& folder, bool replace,
                           const Progress& progress = {});
 
-// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set.
-// Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
+// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
+// the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
+// turn on. The job holds the job's copies of the sides one after another: the fronts' sets
+// come out in sheet order and the backs' reversed over the whole stack, as the stack is fed
+// back. Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
 // failures of printPdf, NotPdf, and Cancelled (then no job is left half-sent).
+// How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
+JobSides printedSides(const SheetJob& job, SheetSet set);
+
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
                 SheetSet set, const std::optional<std::vector<int>>& lines = {},
                 const Progress& progress = {});

@@ -39,6 +39,7 @@ std::string describe(const Options& o) {
     if (o.turnBacks) s << " turn-backs";
     if (o.duplex) s << " duplex";
     if (o.printer) s << " print=" << *o.printer;
+    if (o.copies != 1) s << " copies=" << o.copies;
     return s.str();
 }
 
@@ -98,6 +99,12 @@ TEST(ParseOptions, AcceptsEveryFormOfAValidCommandLine) {
         {"impose: printing one-sided needs no side",
          {"--impose", "doc.pdf", "--print", "office"},
          "impose doc.pdf n=2 one-sided print=office"},
+        {"impose: copies, from one to the most",
+         {"--impose", "doc.pdf", "--copies", "999", "--print", "office", "--copies=1"},
+         "impose doc.pdf n=2 one-sided print=office"},
+        {"impose: copies of the duplex document",
+         {"--impose", "doc.pdf", "-2", "--duplex", "--print", "office", "--copies", "3"},
+         "impose doc.pdf n=2 two-sided duplex print=office copies=3"},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +245,17 @@ TEST(ParseOptions, RefusesBadInputWithAOneLineMessageNamingTheProblem) {
         {"printing two-sided without a side",
          {"--impose", "doc.pdf", "-2", "--print", "p"},
          "укажите, какие стороны листов печатать"},
+        {"--copies without --print",
+         {"--impose", "doc.pdf", "--copies", "2"},
+         "параметр --copies действует только вместе с --print"},
+        {"--copies without --impose", {"--copies", "2", "1", "4"},
+         "параметр --copies действует только вместе с --print"},
+        {"no copies", {"--impose", "d.pdf", "--print", "p", "--copies", "0"},
+         "число копий должно быть целым числом от 1 до 999, а не «0»"},
+        {"too many copies", {"--impose", "d.pdf", "--print", "p", "--copies", "1000"},
+         "число копий должно быть целым числом от 1 до 999, а не «1000»"},
+        {"copies not a number", {"--impose", "d.pdf", "--print", "p", "--copies", "2x"},
+         "число копий должно быть целым числом от 1 до 999, а не «2x»"},
         {"printing to a folder",
          {"--impose", "doc.pdf", "--print", "p", "--out-dir", "o"},
          "параметр --out-dir не сочетается с --print"},

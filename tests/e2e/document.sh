@@ -208,8 +208,8 @@ wait_for_jobs() {  # wait_for_jobs COUNT WHAT
 }
 
 # One job as the print server's queue got it: its sheet sides, one copy printed one-sided, and
-# none of the options that make CUPS reorder or merge pages (the client's default printer is a
-# saved set of options of the queue with number-up=2).
+# the options that keep CUPS from picking, reordering, merging or scaling pages set to do none of
+# it (the client's default printer is a saved set of options of the queue with number-up=2).
 expect_job() {  # expect_job ID WHAT EXPECTED_SIDE...
   local id=$1 what=$2
   shift 2
@@ -217,8 +217,12 @@ expect_job() {  # expect_job ID WHAT EXPECTED_SIDE...
   local args options
   args=$(cat "$print_jobs/$id.args")
   options=" $(sed -n 's/^options=//p' <<<"$args") "
-  if grep -qE ' (number-up=[^1 ]|number-up=1[^ ]|page-ranges=|page-set=|outputorder=)' <<<"$options" ||
-    ! grep -qF ' sides=one-sided ' <<<"$options" || ! grep -qx 'copies=1' <<<"$args"; then
+  local option
+  for option in sides=one-sided number-up=1 page-set=all outputorder=normal print-scaling=none; do
+    grep -qF " $option " <<<"$options" || fail "the $what job was sent without $option:"$'\n'"$args"
+  done
+  if grep -qE ' (number-up=[^1 ]|number-up=1[^ ]|page-ranges=|fit-to-page)' <<<"$options" ||
+    ! grep -qx 'copies=1' <<<"$args"; then
     fail "the $what job was sent as:"$'\n'"$args"
   fi
 }

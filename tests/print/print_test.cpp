@@ -14,19 +14,36 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <regex>
+#include <sstream>
 #include <utility>
 
 #include "cups_printing.h"
+#include "numbered_pdf.h"
 #include "pdf_fixture.h"
 #include "print_queue.h"
 #include "program_runner.h"
 #include "sheet_error.h"
 #include "temp_dir.h"
+
+namespace listoran::test {
+
+std::ostream& operator<<(std::ostream& out, const TextPage& page) {
+    out << page.width << 'x' << page.height << ':';
+    for (const PlacedWord& word : page.words) {
+        out << ' ' << word.text << '@' << word.xMin << ',' << word.yMin << '-' << word.xMax << ','
+            << word.yMax;
+    }
+    return out;
+}
+
+}  // namespace listoran::test
 
 namespace listoran::sheets {
 
@@ -60,6 +77,13 @@ std::vector<int> oneTo(int n) {
     return pages;
 }
 
+// A job of any pages, printed as the queue prints them.
+PrintJob titled(const std::string& title) {
+    PrintJob job;
+    job.title = title;
+    return job;
+}
+
 // A document made by makePdf: its file and its bytes.
 struct Document {
     fs::path file;
@@ -86,7 +110,7 @@ const Sender kSenders[] = {
     {"bytes",
      [](const std::string& printer, const std::string& title, const Document& document,
         const Progress& progress) {
-         return printPdf(printer, title, std::span(document.bytes), progress);
+         return printPdf(printer, titled(title), std::span(document.bytes), progress);
      }},
     {"file descriptor",
      [](const std::string& printer, const std::string& title, const Document& document,
@@ -95,7 +119,7 @@ const Sender kSenders[] = {
          EXPECT_GE(fd, 0) << document.file;
          std::optional<int> job;
          try {
-             job = printPdf(printer, title, fd, progress);
+             job = printPdf(printer, titled(title), fd, progress);
          } catch (...) {
              ::close(fd);
              throw;
@@ -134,7 +158,25 @@ protected:
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
     EXPECT_THAT(listPrinters(),
                 UnorderedElementsAre(Printer{"test", true}, Printer{"stopped", false},
-                                     Printer{"rejecting", false}));
+                                     Printer{"rejecting", false}, Printer{"pdf", false}));
+}
+
+// A printer with a PPD lists its papers and its default one; one that is not there is said to be
+// missing.
+TEST_F(PrintThroughCups, ListsAPrintersPapersWithItsDefault) {
+    const PrinterPapers papers = printerPapers("pdf");
+    std::vector<std::pair<int, int>> sizes;
+    for (const PrinterPaper& paper : papers.papers) {
+        sizes.emplace_back(std::lround(paper.size.width), std::lround(paper.size.height));
+    }
+    EXPECT_THAT(sizes, UnorderedElementsAre(std::pair(612, 792), std::pair(595, 842),
+                                            std::pair(842, 1191)));
+    ASSERT_TRUE(papers.defaultPaper);
+    EXPECT_TRUE(samePaper(*papers.defaultPaper, kPaperLetter));
+
+    const auto [failure, message] = printError([] { printerPapers("missing"); });
+    EXPECT_EQ(failure, Failure::UnknownPrinter);
+    EXPECT_THAT(message, HasSubstr("принтер «missing» не найден"));
 }
 
 TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
@@ -197,7 +239,7 @@ TEST_F(PrintThroughCups, RefusalsNameThePrinterAndCreateNoJob) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
         const auto [failure, message] =
-            printError([&] { printPdf(c.printer, "Брошюра", std::span(document.bytes)); });
+            printError([&] { printPdf(c.printer, titled("Брошюра"), std::span(document.bytes)); });
         EXPECT_EQ(failure, c.failure);
         EXPECT_THAT(message, HasSubstr(c.message));
     }
@@ -232,6 +274,231 @@ TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
     EXPECT_THAT(refused.err, testing::StartsWith("listoran-layout: принтер «stopped» остановлен"));
 }
 
+// The options the queue's backend got for a job: each name with its value, a flag with none.
+std::map<std::string, std::string> backendOptions(int id) {
+    std::map<std::string, std::string> options;
+    std::istringstream in(jobArguments(id).at("options"));
+    for (std::string option; in >> option;) {
+        const auto equals = option.find('=');
+        options[option.substr(0, equals)] =
+            equals == std::string::npos ? "" : option.substr(equals + 1);
+    }
+    return options;
+}
+
+// The sheets as a printer gets them from the filters: a landscape sheet may come turned by a
+// quarter onto upright paper, as any landscape page does. Each page is turned back to the way
+// the same page of `written` stands.
+std::vector<TextPage> turnedLike(std::vector<TextPage> pages, const std::vector<TextPage>& written) {
+    for (std::size_t k = 0; k < pages.size() && k < written.size(); ++k) {
+        TextPage& page = pages[k];
+        if ((page.width > page.height) == (written[k].width > written[k].height)) continue;
+        for (PlacedWord& word : page.words) {
+            word = {word.text, word.yMin, page.width - word.xMax, word.yMax, page.width - word.xMin};
+        }
+        std::swap(page.width, page.height);
+    }
+    return pages;
+}
+
+// Whether two documents show the same sheets: the same paper, and each page's words the same
+// at the same place and size, to a quarter of a point.
+testing::AssertionResult sameSheets(const std::vector<TextPage>& seen,
+                                    const std::vector<TextPage>& expected) {
+    const auto near = [](double a, double b) { return std::abs(a - b) < 0.25; };
+    bool same = seen.size() == expected.size();
+    for (std::size_t k = 0; same && k < seen.size(); ++k) {
+        const TextPage& a = seen[k];
+        const TextPage& b = expected[k];
+        same = near(a.width, b.width) && near(a.height, b.height) &&
+               a.words.size() == b.words.size();
+        for (std::size_t w = 0; same && w < a.words.size(); ++w) {
+            const PlacedWord& x = a.words[w];
+            const PlacedWord& y = b.words[w];
+            same = x.text == y.text && near(x.xMin, y.xMin) && near(x.yMin, y.yMin) &&
+                   near(x.xMax, y.xMax) && near(x.yMax, y.yMax);
+        }
+    }
+    if (same) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the pages\n";
+    for (const TextPage& page : seen) failure << "  " << page << '\n';
+    failure << "are not the sheets\n";
+    for (const TextPage& page : expected) failure << "  " << page << '\n';
+    return failure;
+}
+
+std::vector<TextPage> repeated(const std::vector<TextPage>& pages, int times) {
+    std::vector<TextPage> all;
+    for (int k = 0; k < times; ++k) all.insert(all.end(), pages.begin(), pages.end());
+    return all;
+}
+
+// The printing of a 16-page booklet, 4 pages per sheet, through the queue with a printer's PPD
+// whose defaults would spoil the sheets (tests/support/print_server.sh): what arrives at its
+// backend after the filters must be the sheets as listoran-layout writes them.
+class PrintedSheets : public PrintThroughCups {
+protected:
+    void SetUp() override {
+        PrintThroughCups::SetUp();
+        if (IsSkipped()) return;
+        const auto queues = serverQueues();
+        if (std::find(queues->begin(), queues->end(), "pdf") == queues->end()) {
+            GTEST_SKIP() << "the print server has no PDF printer";
+        }
+        m_book = m_scratch.path() / "book.pdf";
+        makeNumberedPdf(m_book, std::vector<PageShape>(16, {595, 842, 0}));
+    }
+
+    // The pages of the document that --impose writes with these arguments.
+    std::vector<TextPage> written(const std::string& file, std::vector<std::string> args) {
+        const fs::path folder = m_scratch.path() / ("written-" + std::to_string(++m_writes));
+        fs::create_directory(folder);
+        args.insert(args.begin(), {"--impose", m_book.string(), "--out-dir", folder.string()});
+        const RunResult r = runProgram(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return readTextPages(folder / file);
+    }
+
+    // Prints with these arguments; the job's id once its document has come out of the queue,
+    // or 0 (a failure is recorded).
+    int printed(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--impose", m_book.string()});
+        const RunResult r = runProgram(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        if (!std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено на принтер"))) {
+            ADD_FAILURE() << "no job sent: " << r.err;
+            return 0;
+        }
+        const int id = std::stoi(m[1]);
+        if (!waitForArrival(id)) {
+            ADD_FAILURE() << "the job did not come out of the queue";
+            return 0;
+        }
+        return id;
+    }
+
+    // What came out of the queue, turned like the pages it is to be.
+    std::vector<TextPage> arrived(int id, const std::vector<TextPage>& expected) {
+        return turnedLike(readTextPages(*jobsFolder() / (std::to_string(id) + ".pdf")), expected);
+    }
+
+    fs::path m_book;
+    int m_writes = 0;
+};
+
+// Fronts, backs and the duplex document each arrive as their sheets: every one of them, in
+// order, unscaled, on their own paper, one sheet side to a page, one copy; the duplex document
+// two-sided. The queue's defaults (Letter, two-sided, 2 up, odd pages, last first, fit to the
+// page) reach none of them.
+TEST_F(PrintedSheets, EachJobArrivesAsItsSheetsWhateverTheQueuesDefaults) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;       // the set's, written or printed
+        std::vector<std::string> printArgs;  // the set's, printed only
+        const char* file;
+        const char* sides;
+    };
+    const Case cases[] = {
+        {"fronts", {}, {"--side", "front"}, "book-sheets-front.pdf", "one-sided"},
+        {"backs", {}, {"--side", "back"}, "book-sheets-back.pdf", "one-sided"},
+        {"duplex", {"--duplex"}, {}, "book-sheets-duplex.pdf", "two-sided-short-edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"-2", "-n4", "--paper", "a4"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::vector<TextPage> sheets = written(c.file, args);
+        ASSERT_FALSE(sheets.empty());
+
+        args.insert(args.end(), {"--print", "pdf"});
+        args.insert(args.end(), c.printArgs.begin(), c.printArgs.end());
+        const int id = printed(args);
+        ASSERT_NE(id, 0);
+        EXPECT_TRUE(sameSheets(arrived(id, sheets), sheets));
+
+        const auto arguments = jobArguments(id);
+        EXPECT_EQ(arguments.at("title"), fs::path(c.file).stem().string());
+        EXPECT_EQ(arguments.at("copies"), "1");
+        const auto options = backendOptions(id);
+        for (const auto& [name, value] : {std::pair{"media", "iso_a4_210x297mm"},
+                                          {"sides", c.sides},
+                                          {"number-up", "1"},
+                                          {"print-scaling", "none"},
+                                          {"page-set", "all"},
+                                          {"outputorder", "normal"}}) {
+            EXPECT_THAT(options, Contains(std::pair<const std::string, std::string>(name, value)))
+                << jobArguments(id).at("options");
+        }
+        EXPECT_THAT(options, AllOf(Contains(testing::Key("nofit-to-page")),
+                                   Not(Contains(testing::Key("fit-to-page"))),
+                                   Not(Contains(testing::Key("page-ranges")))));
+    }
+}
+
+// Without --paper the sheets are made for the paper the printer holds by default.
+TEST_F(PrintedSheets, WithoutAPaperTheSheetsAreMadeForThePrintersDefault) {
+    const std::vector<TextPage> letter =
+        written("book-sheets-front.pdf", {"-2", "-n4", "--paper", "letter"});
+    const int id = printed({"-2", "-n4", "--print", "pdf", "--side", "front"});
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(sameSheets(arrived(id, letter), letter));
+    EXPECT_EQ(backendOptions(id).at("media"), "na_letter_8.5x11in");
+}
+
+// The duplex document turns over the edge its sheets turn on, and over the other one when the
+// backs are turned.
+TEST_F(PrintedSheets, TheDuplexDocumentIsPrintedOverTheEdgeItsSheetsTurnOn) {
+    struct Case {
+        const char* perSheet;
+        bool turnBacks;
+        const char* sides;
+    };
+    const Case cases[] = {
+        {"2", false, "two-sided-long-edge"},  {"2", true, "two-sided-short-edge"},
+        {"4", false, "two-sided-short-edge"}, {"4", true, "two-sided-long-edge"},
+        {"8", false, "two-sided-short-edge"}, {"8", true, "two-sided-long-edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.perSheet) + (c.turnBacks ? " per sheet, turned" : " per sheet"));
+        std::vector<std::string> args{"-2", "-n", c.perSheet, "--duplex", "--print", "pdf"};
+        if (c.turnBacks) args.push_back("--turn-backs");
+        const int id = printed(args);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(backendOptions(id).at("sides"), c.sides);
+    }
+}
+
+// --copies: one job of one copy, its document the sets one after another; the backs' sets come
+// reversed over the whole stack, which for sets alike is each set's backs again.
+TEST_F(PrintedSheets, CopiesArriveAsSetsInOneJob) {
+    const std::vector<std::string> a4{"-2", "-n4", "--paper", "a4"};
+    const std::vector<TextPage> fronts = written("book-sheets-front.pdf", a4);
+    const std::vector<TextPage> backs = written("book-sheets-back.pdf", a4);
+    std::vector<std::string> duplexArgs = a4;
+    duplexArgs.push_back("--duplex");
+    const std::vector<TextPage> duplex = written("book-sheets-duplex.pdf", duplexArgs);
+    const std::pair<std::vector<std::string>, const std::vector<TextPage>*> cases[] = {
+        {{"--side", "front"}, &fronts},
+        {{"--side", "back"}, &backs},
+        {{"--duplex"}, &duplex},
+    };
+    for (const auto& [side, expected] : cases) {
+        SCOPED_TRACE(side.back());
+        std::vector<std::string> args{"-2",    "-n4", "--paper", "a4", "--print", "pdf",
+                                      "--copies", "3"};
+        args.insert(args.end(), side.begin(), side.end());
+        const size_t jobsBefore = allJobStates().size();
+        const int id = printed(args);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(allJobStates().size(), jobsBefore + 1);
+        const std::vector<TextPage> sets = repeated(*expected, 3);
+        EXPECT_TRUE(sameSheets(arrived(id, sets), sets));
+        EXPECT_EQ(jobArguments(id).at("copies"), "1");
+    }
+}
+
 TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
     const Document large = makeDocument(m_scratch.path(), "large.pdf", 4, 100'000);
     const Document next = makeDocument(m_scratch.path(), "next.pdf", 1);
@@ -243,14 +510,14 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         {"cancelled after the first piece",
          [&] {
              const Progress cancel = [](std::int64_t, std::int64_t) { return false; };
-             EXPECT_EQ(printPdf("test", "Брошюра", std::span(large.bytes), cancel), std::nullopt);
+             EXPECT_EQ(printPdf("test", titled("Брошюра"), std::span(large.bytes), cancel), std::nullopt);
          }},
         {"the document cannot be read",
          [&] {
              // A folder opens but cannot be read: the job is created before reading fails.
              const int fd = ::open(m_scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
              ASSERT_GE(fd, 0);
-             const auto [failure, message] = printError([&] { printPdf("test", "Брошюра", fd); });
+             const auto [failure, message] = printError([&] { printPdf("test", titled("Брошюра"), fd); });
              ::close(fd);
              EXPECT_EQ(failure, Failure::SendFailed);
              EXPECT_THAT(message, HasSubstr("не удалось прочитать документ для печати: это папка"));
@@ -270,7 +537,7 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         EXPECT_THAT(activeJobs(), testing::IsEmpty());
 
         // The queue goes on with the next job, and the broken one never comes out.
-        const std::optional<int> following = printPdf("test", "Следующий", std::span(next.bytes));
+        const std::optional<int> following = printPdf("test", titled("Следующий"), std::span(next.bytes));
         ASSERT_TRUE(following);
         ASSERT_TRUE(waitForArrival(*following));
         EXPECT_THAT(arrivals(), Not(Contains(broken)));
@@ -321,7 +588,7 @@ TEST(PrintWithoutServer, EveryCallSaysCupsIsNotRunning) {
     const std::string document = "%PDF-1.4\n";
     const std::pair<const char*, std::function<void()>> calls[] = {
         {"list", [] { listPrinters(); }},
-        {"print", [&] { printPdf("test", "Брошюра", std::span(document)); }},
+        {"print", [&] { printPdf("test", titled("Брошюра"), std::span(document)); }},
     };
     for (const fs::path& server : {missing, dead}) {
         ServerOverride override(server);
@@ -342,7 +609,7 @@ TEST(PrintWithoutPrinters, EveryCallSaysThereIsNoPrinter) {
     const std::string document = "%PDF-1.4\n";
     const std::pair<const char*, std::function<void()>> calls[] = {
         {"list", [] { listPrinters(); }},
-        {"print", [&] { printPdf("test", "Брошюра", std::span(document)); }},
+        {"print", [&] { printPdf("test", titled("Брошюра"), std::span(document)); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that print: a private CUPS scheduler (cupsd from cups-daemon) with its own
 # configuration, spool and logs in one folder, listening only on a Unix socket in that folder,
-# and raw queues whose jobs land as files in a folder (see folder-backend).
+# and queues whose jobs land as files in a folder (see folder-backend): raw ones, which pass a
+# document on as it came, and one with a printer's PPD (test-printer.ppd), for which the
+# scheduler runs the pdftopdf filter of cups-filters first, as for a real printer.
 #
 # Every run gets a folder of its own, so two builds can test at the same time. The scheduler
 # needs root to start (it drops to lp for the backends), so the caller checks that first.
@@ -10,6 +12,9 @@
 #   test       the default one; its jobs land in $print_jobs
 #   stopped    stopped, so it holds every job it takes
 #   rejecting  not accepting jobs
+#   pdf        the PPD printer, with every default that would spoil imposed sheets: Letter paper,
+#              both sides (in its PPD), 2 pages per side, odd pages only, last page first, fit to
+#              the page; its jobs land in $print_jobs too
 # and test/saved, a set of options saved for the test queue, is the client's default printer
 # (as `lpoptions -d test/saved` makes it).
 # With --without-printers the scheduler has no queue at all.
@@ -35,10 +40,14 @@ start_print_server() {
   # The scheduler checks that the files it runs and reads belong to root and that no one else
   # can write them; lp, which runs the backend, must reach the spool and the jobs folder.
   chmod 755 "$dir"
-  mkdir -p "$dir"/{conf,bin/backend,bin/daemon,spool/tmp,cache,state,log,ssl,client}
-  chmod 755 "$dir"/{conf,bin,bin/backend,bin/daemon}
+  mkdir -p "$dir"/{conf/ppd,bin/backend,bin/daemon,bin/filter,spool/tmp,cache,state,log,ssl,client}
+  chmod 755 "$dir"/{conf,conf/ppd,bin,bin/backend,bin/daemon,bin/filter}
   cp /usr/lib/cups/daemon/* "$dir/bin/daemon/"
   install -m 755 "$here/folder-backend" "$dir/bin/backend/folder"
+  # The one filter that a PDF printer's jobs go through; the scheduler leaves out the
+  # conversions whose filters are missing.
+  install -m 755 /usr/lib/cups/filter/pdftopdf "$dir/bin/filter/pdftopdf" ||
+    { echo "pdftopdf is not installed (cups-filters; scripts/install-deps.sh installs it)." >&2; return 1; }
   mkdir -p "$print_jobs"
   chown lp:lp "$print_jobs"
 
@@ -87,7 +96,7 @@ CONF
 
   : >"$dir/conf/printers.conf"
   if [ "$with_printers" = yes ]; then
-    print_queues="test stopped rejecting"
+    print_queues="test stopped rejecting pdf"
     cat >"$dir/conf/printers.conf" <<CONF
 <DefaultPrinter test>
 Info Test queue
@@ -111,7 +120,20 @@ State Idle
 Accepting No
 Shared No
 </Printer>
+<Printer pdf>
+Info PDF printer with spoiling defaults
+DeviceURI folder:$print_jobs
+State Idle
+Accepting Yes
+Shared No
+Option number-up 2
+Option page-set odd
+Option outputorder reverse
+Option fit-to-page true
+Option print-scaling fit
+</Printer>
 CONF
+    install -m 644 "$here/test-printer.ppd" "$dir/conf/ppd/pdf.ppd"
     printf 'Dest test/saved number-up=2\nDefault test/saved\n' >"$dir/client/lpoptions"
   fi
   chmod 644 "$dir"/conf/*.conf

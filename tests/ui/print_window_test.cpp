@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QtTest>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,25 @@ private:
 
 }  // namespace
 
+// The sheets of a job as sheetPages reads them. A printer's filters turn a landscape sheet by a
+// quarter onto upright paper (clockwise: its left cell comes to the top), so such a page reads
+// from top to bottom.
+QStringList turnedSheetPages(const std::filesystem::path& pdf) {
+    QStringList sheets = sheetPages(pdf);
+    const std::vector<listoran::test::TextPage> pages = listoran::test::readTextPages(pdf);
+    for (std::size_t k = 0; k < pages.size() && k < std::size_t(sheets.size()); ++k) {
+        const listoran::test::TextPage& page = pages[k];
+        if (page.height <= page.width) continue;
+        QStringList cells(2, QStringLiteral("-"));
+        for (const listoran::test::PlacedWord& word : page.words) {
+            const int cell = static_cast<int>((word.yMin + word.yMax) / page.height);
+            cells[qBound(0, cell, 1)] = QString::fromStdString(word.text);
+        }
+        sheets[qsizetype(k)] = cells.join(QLatin1Char('|'));
+    }
+    return sheets;
+}
+
 class PrintWindowTest : public QObject {
     Q_OBJECT
 
@@ -119,7 +139,7 @@ private:
             QTest::qFail("the job did not come out of the queue", __FILE__, __LINE__);
             return std::nullopt;
         }
-        return sheetPages(*pdf);
+        return turnedSheetPages(*pdf);
     }
 
 private slots:
@@ -198,12 +218,63 @@ private slots:
         const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
         QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
         offered.sort();
-        QCOMPARE(offered, QStringList({"rejecting", "stopped", "test"}));
+        QCOMPARE(offered, QStringList({"pdf", "rejecting", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
         const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
         QCOMPARE(paper.toList(), QVariantList({locale.width, locale.height}));
         QVERIFY(!turnBacksEnabled);  // fronts are never turned
         QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));
+    }
+
+    // A printer that lists its papers offers them, its default chosen, and the choice comes
+    // back when it is chosen again; the copies of the fronts are sets one after another in the
+    // one job, and the backs that follow take their count.
+    void theDialogOffersThePrintersPapersAndTheBacksTakeTheFrontsCopies() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        QStringList papers;
+        QString chosenPaper;
+        ModalAnswers frontsDialog;
+        frontsDialog
+            .then([&](QWidget* dialog) {
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerBox"));
+                printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
+                auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
+                for (int i = 0; i < paper->count(); ++i) papers << paper->itemText(i);
+                chosenPaper = paper->currentText();
+                paper->setCurrentIndex(paper->findText(QStringLiteral("A4 (210 × 297 мм)")));
+                dialog->findChild<QSpinBox*>(QStringLiteral("copiesBox"))->setValue(2);
+                qobject_cast<QDialog*>(dialog)->accept();
+            })
+            .thenOk();
+        const auto frontSheets = printedSheets([&] { form->PrintFrontsClick(); });
+        papers.sort();
+        QCOMPARE(papers, QStringList({"A3 (297 × 420 мм)", "A4 (210 × 297 мм)",
+                                      "Letter (8,5 × 11 дюймов)"}));
+        QCOMPARE(chosenPaper, QStringLiteral("Letter (8,5 × 11 дюймов)"));  // the PPD's default
+        const QStringList fronts({"16|1", "14|3", "12|5", "10|7"});
+        QCOMPARE(frontSheets, fronts + fronts);
+
+        QString backsPaper;
+        int backsCopies = 0;
+        bool copiesEnabled = true;
+        ModalAnswers backsDialog;
+        backsDialog
+            .then([&](QWidget* dialog) {
+                backsPaper =
+                    dialog->findChild<QComboBox*>(QStringLiteral("paperBox"))->currentText();
+                auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copiesBox"));
+                backsCopies = copies->value();
+                copiesEnabled = copies->isEnabled();
+                qobject_cast<QDialog*>(dialog)->accept();
+            })
+            .thenOk();
+        const auto backSheets = printedSheets([&] { form->PrintBacksClick(); });
+        QCOMPARE(backsPaper, QStringLiteral("A4 (210 × 297 мм)"));
+        QCOMPARE(backsCopies, 2);
+        QVERIFY(!copiesEnabled);
+        const QStringList backList({"8|9", "6|11", "4|13", "2|15"});
+        QCOMPARE(backSheets, backList + backList);
     }
 
     // Each way printing cannot happen is told in Russian, and no job is left.
