@@ -11,22 +11,23 @@
 namespace listoran::sheets {
 
 enum class Failure {
-    NotFound,        // the document or a folder named does not exist
-    CannotRead,      // the document cannot be opened or read, or is no regular file
-    NotPdf,          // damaged beyond reading, or no PDF at all
-    Encrypted,       // a PDF that needs a password to be read
-    NotInDocument,   // the job needs pages that the document does not have
-    BadPaper,        // a paper size that is not known or makes no sheet
-    TargetExists,    // a file would be replaced without leave
-    FolderInTheWay,  // a folder stands where a file is to be written
-    CannotWrite,     // a file or its folder cannot be written
-    NothingToPrint,  // the sides asked for have no page
-    PrintSystem,     // the print service is not running or cannot be reached
-    NoPrinters,      // the print service knows no printer at all
-    UnknownPrinter,  // no printer of that name
-    PrinterRefuses,  // the printer is stopped, takes no jobs, or refused this one
-    SendFailed,      // the job could not be sent whole
-    Cancelled,       // the progress callback asked to stop
+    NotFound,         // the document or a folder named does not exist
+    CannotRead,       // the document cannot be opened or read, or is no regular file
+    NotPdf,           // damaged beyond reading, or no PDF at all
+    Encrypted,        // a PDF that needs a password to be read
+    DocumentChanged,  // the document's file was written over after it was opened
+    NotInDocument,    // the job needs pages that the document does not have
+    BadPaper,         // a paper size that is not known or makes no sheet
+    TargetExists,     // a file would be replaced without leave
+    FolderInTheWay,   // a folder stands where a file is to be written
+    CannotWrite,      // a file or its folder cannot be written
+    NothingToPrint,   // the sides asked for have no page
+    PrintSystem,      // the print service is not running or cannot be reached
+    NoPrinters,       // the print service knows no printer at all
+    UnknownPrinter,   // no printer of that name
+    PrinterRefuses,   // the printer is stopped, takes no jobs, or refused this one
+    SendFailed,       // the job could not be sent whole
+    Cancelled,        // the progress callback asked to stop
 };
 
 class SheetError : public std::runtime_error {

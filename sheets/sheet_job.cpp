@@ -156,17 +156,20 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
             planned.push_back({target, std::move(sides)});
         }
     }
+    source.checkUnchanged();
     SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
     std::vector<OutputDocument> documents;
     const auto count = static_cast<std::int64_t>(planned.size());
     for (std::int64_t k = 0; k < count; ++k) {
         const Planned& document = planned[static_cast<std::size_t>(k)];
         const Progress share = partOf(progress, k, k + 1, count);
-        documents.push_back({document.target, [&imposer, &document, share](PendingFile& file) {
-                                 throwIfCancelled(imposer.write(document.sides,
-                                                                ::fileno(file.stream()),
-                                                                file.target().string(), share));
-                             }});
+        documents.push_back(
+            {document.target, [&imposer, &document, &source, share](PendingFile& file) {
+                 throwIfCancelled(imposer.write(document.sides, ::fileno(file.stream()),
+                                                file.target().string(), share));
+                 // Written over meanwhile, the file may have given pages of either version.
+                 source.checkUnchanged();
+             }});
     }
     result.files = writeDocuments(documents, replace);
     return result;
@@ -196,10 +199,12 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
         throw SheetError(Failure::NothingToPrint,
                          "на этих сторонах листов нет ни одной страницы: печатать нечего");
     }
+    source.checkUnchanged();
     SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
     // Imposing takes about as long as sending, on a local printer.
     std::string document;
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
+    source.checkUnchanged();
     const PrintJob printJob{job.name(set), job.paper, printedSides(job, set)};
     const std::optional<int> id = printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
     throwIfCancelled(id.has_value());

@@ -12,6 +12,7 @@
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "file_version.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "system_error_text.h"
@@ -73,6 +74,7 @@ std::FILE* openInputFile(const std::string& path) {
 
 struct SourceDocument::Impl {
     std::string path;
+    std::unique_ptr<FileVersion> version;
     QPDF pdf;
     std::vector<QPDFPageObjectHelper> pages;
 };
@@ -83,7 +85,9 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
     pdf.setSuppressWarnings(true);
     try {
         // Opened here, checked, and read by qpdf from the same open file.
-        pdf.processFile(path.c_str(), openInputFile(path), true);
+        std::FILE* file = openInputFile(path);
+        m_impl->version = std::make_unique<FileVersion>(::fileno(file));
+        pdf.processFile(path.c_str(), file, true);
         if (pdf.isEncrypted()) {
             throw SheetError(Failure::Encrypted,
                              "документ " + quotedPath(path) +
@@ -118,6 +122,13 @@ std::int32_t SourceDocument::pageCount() const {
 }
 
 const std::string& SourceDocument::path() const { return m_impl->path; }
+
+void SourceDocument::checkUnchanged() const {
+    if (m_impl->version->unchanged()) return;
+    throw SheetError(Failure::DocumentChanged,
+                     "документ " + quotedPath(m_impl->path) +
+                         " изменился на диске после того, как был открыт: откройте его снова");
+}
 
 QPDF& SourceDocument::document() { return m_impl->pdf; }
 

@@ -24,6 +24,10 @@ public:
 
     std::int32_t pageCount() const;
     const std::string& path() const;
+    // The document stays the version that was opened: replaced by a rename, it is still read
+    // from the file that was opened. Raises SheetError (DocumentChanged) when that file has
+    // been written over since, so that its pages can no longer be read as they were.
+    void checkUnchanged() const;
     // The document as qpdf holds it, for the imposer, which places its pages.
     QPDF& document();
 

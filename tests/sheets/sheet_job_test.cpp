@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -206,6 +207,42 @@ TEST_F(WriteSheets, WritesNothingWhenCancelledOrRefused) {
     EXPECT_THAT(test::namesIn(m_out.path()), ElementsAre("book-sheets-back.pdf"));
     writeSheets(bookletJob(source), source, m_out.path(), true);
     EXPECT_THAT(shownPages(m_out.path() / "book-sheets-back.pdf"), ElementsAre("4 5", "2 7"));
+}
+
+// The sheets are made from the document that was opened: one replaced by a rename still gives
+// its pages; one written over in place is refused, never made into blank sheets.
+TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
+    const fs::path path = m_dir.path() / "book.pdf";
+    const fs::path other = m_dir.path() / "other.pdf";
+    test::makeNumberedPdf(other, std::vector<test::PageShape>(3, {595, 842, 0}));
+    {
+        SourceDocument source(path.string());
+        fs::rename(other, path);
+        writeSheets(bookletJob(source), source, m_out.path(), false);
+        EXPECT_THAT(shownPages(m_out.path() / "book-sheets-front.pdf"), ElementsAre("8 1", "6 3"));
+    }
+    fs::remove_all(m_out.path() / "book-sheets-front.pdf");
+    fs::remove_all(m_out.path() / "book-sheets-back.pdf");
+    SourceDocument source(path.string());
+    test::makeNumberedPdf(other, std::vector<test::PageShape>(8, {595, 842, 0}));
+    // Written over as cp does it: the same file, truncated and filled anew.
+    std::ifstream in(other, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.str() << "\n% later\n";
+    for (const auto& work : std::vector<std::function<void()>>{
+             [&] { writeSheets(bookletJob(source), source, m_out.path(), false); },
+             [&] { printSheets(bookletJob(source), source, "no such printer", SheetSet::Fronts); },
+         }) {
+        try {
+            work();
+            ADD_FAILURE() << "made from a changed file";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), Failure::DocumentChanged);
+            EXPECT_THAT(e.what(), testing::HasSubstr("изменился на диске"));
+        }
+    }
+    EXPECT_TRUE(test::namesIn(m_out.path()).empty());
 }
 
 TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
