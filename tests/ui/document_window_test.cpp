@@ -434,6 +434,18 @@ private slots:
         QCOMPARE(sheetPages(back.toStdString()).size(), 2);
     }
 
+    // Switching to a booklet keeps the document's last page: whole sheets round up.
+    void aBookletOfTheDocumentKeepsItsLastPage() {
+        form->openDocument(makeDocument(QStringLiteral("37.pdf"), 37));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("37"));
+        click(c().RadioButton2);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("38"));
+        click(c().RadioButton4);
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("40"));
+        click(c().Button2);
+        QCOMPARE(lines(c().ListBox1).first(), QStringLiteral("40,1,"));
+    }
+
     // Sheets that would show no page of the document are saved only when the user agrees:
     // pages 1..16 of a 4-page document make 2 such sheets of 4.
     void savingBlankSheetsAsksFirst() {
