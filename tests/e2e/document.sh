@@ -287,6 +287,54 @@ expect_sheets "$work/sheets/book-sheets-front.pdf" 'the saved fronts' "${expecte
 expect_sheets "$work/sheets/book-sheets-back.pdf" 'the saved backs' "${expected_backs[@]}"
 close_message 'saving the sheets'
 
+# --- One-sided sheets saved over them: the fronts are replaced, and the backs of the booklet,
+# which do not go with the new fronts, are offered for removal.
+
+click $((432 + 8)) $((16 + 8)) 'one-sided printing'
+click $((518 + 80)) $((142 + 16)) 'building the one-sided lists'
+document_command 2 'Сохранить листы в PDF…'
+wait_for_focus '^Папка для листов$' 'folder dialog for the one-sided sheets'
+dialog=$focused
+xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
+xdotool type --delay 20 "$work/sheets/" || fail "xdotool could not type the folder."
+xdotool key Return || fail "xdotool could not press Return in the folder dialog."
+wait_until_closed "$dialog" "the folder dialog"
+# «Заменить?»: «Нет» has the keyboard; Shift+Tab goes to «Да», Space presses it.
+wait_for_message 'the question whether to replace the fronts'
+xdotool key shift+Tab space || fail "xdotool could not answer «Да» to replacing the fronts."
+wait_until_closed "$message" "the question whether to replace the fronts"
+# The earlier backs: «Да», the default, removes them.
+wait_for_message 'the question whether to remove the earlier backs'
+close_message 'the question whether to remove the earlier backs'
+wait_for_message 'saving the one-sided sheets'
+close_message 'saving the one-sided sheets'
+[ -f "$work/sheets/book-sheets-back.pdf" ] && fail "the booklet's backs were left beside the one-sided fronts."
+[ "$(sheet_sides "$work/sheets/book-sheets-front.pdf" | wc -l)" -eq 4 ] ||
+  fail "the saved one-sided fronts are not the 4 sheets of 16 pages at 4 per sheet."
+echo "ok: one-sided fronts replaced the booklet's, and its backs were removed"
+
+# --- A last page far past the document's end: saving blank sheets is asked first; «Нет», the
+# default, saves nothing into the empty folder.
+
+mkdir -p "$work/blank"
+
+click $((247 + 30)) $((52 + 13)) 'the last-page field'
+xdotool key ctrl+a || fail "xdotool could not select the last-page field."
+xdotool type --delay 20 '40' || fail "xdotool could not type the last page."
+click $((518 + 80)) $((142 + 16)) 'building the lists up to page 40'
+document_command 2 'Сохранить листы в PDF…'
+wait_for_focus '^Папка для листов$' 'folder dialog for the sheets up to page 40'
+dialog=$focused
+xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
+xdotool type --delay 20 "$work/blank/" || fail "xdotool could not type the folder."
+xdotool key Return || fail "xdotool could not press Return in the folder dialog."
+wait_until_closed "$dialog" "the folder dialog"
+wait_for_message 'the question whether to save blank sheets'
+close_message 'the question whether to save blank sheets'
+sleep 1  # a save going on regardless would have begun by now
+[ -z "$(ls -A "$work/blank")" ] || fail "sheets were saved without a page of the document: $(ls "$work/blank")"
+echo "ok: sheets without a page of the document were not saved without asking"
+
 # --- "Выход", the first command of the menu bar, ends the program; the print server stops.
 
 click 25 $((-menu / 2)) '«Выход»'
