@@ -3,8 +3,8 @@
 // The sheet job: what is to be made of a document's pages, and its work. The job's layout says
 // which pages stand on each side of each sheet (its job also holds the padding to whole sheets
 // and the signature size); the job adds the document they come from, the paper, whether the
-// backs are turned, the copies and whether the two sides go into one duplex document. Its work: name the
-// files, write them all or none, and print a side or the duplex document.
+// backs are turned, the copies and whether the two sides go into one duplex document. Its work:
+// name the files, write them all or none, and print a side or the duplex document.
 //
 //   SourceDocument source("book.pdf");
 //   SheetJob job(layoutOf({1, 16, 4, true}), source.path(), source.pageCount());
