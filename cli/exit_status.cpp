@@ -22,6 +22,7 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::CannotRead:
         case Failure::NotPdf:
         case Failure::Encrypted:
+        case Failure::PrintForbidden:
         case Failure::NotInDocument:
         case Failure::BadPaper:
         case Failure::NothingToPrint:

@@ -2,6 +2,8 @@
 #include "impose_job.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "exit_status.h"
 #include "layout_output.h"
@@ -18,6 +20,9 @@ PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
+        if (std::string note = sheets::repairNote(source); !note.empty()) {
+            result.notes.push_back(std::move(note));
+        }
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
         job.paper = options.paper ? *options.paper : sheets::localePaperSize();
@@ -35,7 +40,7 @@ PdfJobResult runImposeJob(const Options& options) {
         }
         sheets::WrittenSheets written =
             sheets::writeSheets(job, source, outputFolder(options), options.force);
-        result.notes = std::move(written.notes);
+        result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
         for (const fs::path& path : written.files) result.written.push_back(path.string());
     } catch (const sheets::SheetError& e) {
         throw jobError(e);

@@ -15,6 +15,7 @@ enum class Failure {
     CannotRead,      // the document cannot be opened or read, or is no regular file
     NotPdf,          // damaged beyond reading, or no PDF at all
     Encrypted,       // a PDF that needs a password to be read
+    PrintForbidden,  // a PDF whose permissions forbid printing it
     NotInDocument,   // the job needs pages that the document does not have
     BadPaper,        // a paper size that is not known or makes no sheet
     TargetExists,    // a file would be replaced without leave

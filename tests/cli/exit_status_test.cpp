@@ -23,6 +23,7 @@ TEST(JobErrorOfASheetFailure, HasItsStatusAndOnlyAReplaceableFileTheForceHint) {
         {Failure::CannotRead, kExitBadInput, false},
         {Failure::NotPdf, kExitBadInput, false},
         {Failure::Encrypted, kExitBadInput, false},
+        {Failure::PrintForbidden, kExitBadInput, false},
         {Failure::NotInDocument, kExitBadInput, false},
         {Failure::BadPaper, kExitBadInput, false},
         {Failure::TargetExists, kExitBadInput, true},
