@@ -154,11 +154,22 @@ done
 # A run that opens a PDF document as "Open with" does is ended with «Выход». The document's
 # name in the title shows that the installed program found its document module and read the
 # file with it.
-# A one-page PDF; its cross-reference table is left out, which PDF readers rebuild.
-printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
-  '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj' \
-  '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >> endobj' \
-  'trailer << /Root 1 0 R >>' '%%EOF' >"$work/leaflet.pdf"
+# A sound one-page PDF, its cross-reference table counted here: one without it opens too, but
+# with a warning that it was repaired.
+leaflet="%PDF-1.4"$'\n'
+offsets=()
+number=1
+for object in '<< /Type /Catalog /Pages 2 0 R >>' '<< /Type /Pages /Kids [3 0 R] /Count 1 >>' \
+  '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>'; do
+  offsets+=("${#leaflet}")
+  leaflet+="$number 0 obj $object endobj"$'\n'
+  number=$((number + 1))
+done
+xref=${#leaflet}
+leaflet+="xref"$'\n'"0 $number"$'\n'"0000000000 65535 f "$'\n'
+for offset in "${offsets[@]}"; do leaflet+="$(printf '%010d 00000 n ' "$offset")"$'\n'; done
+leaflet+="trailer << /Size $number /Root 1 0 R >>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
+printf '%s' "$leaflet" >"$work/leaflet.pdf"
 start_from_entry "$work/leaflet.pdf"
 wait_for_window "leaflet.pdf — $title" ||
   fail "no window titled 'leaflet.pdf — $title' when started with a PDF document."
