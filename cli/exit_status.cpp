@@ -23,6 +23,7 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::NotPdf:
         case Failure::Encrypted:
         case Failure::DocumentChanged:
+        case Failure::PrintForbidden:
         case Failure::NotInDocument:
         case Failure::BadPaper:
         case Failure::NothingToPrint:

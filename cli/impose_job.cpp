@@ -2,6 +2,8 @@
 #include "impose_job.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "exit_status.h"
 #include "layout_output.h"
@@ -33,6 +35,9 @@ PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
+        if (std::string note = sheets::repairNote(source); !note.empty()) {
+            result.notes.push_back(std::move(note));
+        }
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
         if (const int blanks = addedBlankPages(job.layout()); blanks > 0) {

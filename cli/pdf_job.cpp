@@ -2,6 +2,8 @@
 #include "pdf_job.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "exit_status.h"
 #include "layout_output.h"
@@ -59,6 +61,9 @@ PdfJobResult runPdfJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
+        if (std::string note = sheets::repairNote(source); !note.empty()) {
+            result.notes.push_back(std::move(note));
+        }
         const Layout layout = layoutWithEveryPage(documentJob(options, source));
 
         const fs::path folder = outputFolder(options);

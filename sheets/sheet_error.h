@@ -16,6 +16,7 @@ enum class Failure {
     NotPdf,           // damaged beyond reading, or no PDF at all
     Encrypted,        // a PDF that needs a password to be read
     DocumentChanged,  // the document's file was written over after it was opened
+    PrintForbidden,   // a PDF whose permissions forbid printing it
     NotInDocument,    // the job needs pages that the document does not have
     BadPaper,         // a paper size that is not known or makes no sheet
     TargetExists,     // a file would be replaced without leave

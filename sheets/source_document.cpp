@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -70,6 +72,36 @@ std::FILE* openInputFile(const std::string& path) {
     return file;
 }
 
+[[noreturn]] void encrypted(const std::string& path) {
+    throw SheetError(Failure::Encrypted,
+                     "документ " + quotedPath(path) +
+                         " зашифрован паролем на открытие, а такие PDF не поддерживаются");
+}
+
+// The content streams of a page: none for a page without contents; a null stands for a stream
+// that the document refers to but does not have.
+std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper& page) {
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (contents.isArray()) return contents.getArrayAsVector();
+    // A direct null is no contents at all; an indirect one, an object that is missing.
+    if (contents.isNull() && !contents.isIndirect()) return {};
+    return {contents};
+}
+
+// "3, 5-7, 10": the numbers, in order, with runs joined.
+std::string pageRanges(const std::vector<std::int32_t>& pages) {
+    std::string text;
+    for (std::size_t i = 0; i < pages.size();) {
+        std::size_t end = i + 1;
+        while (end < pages.size() && pages[end] == pages[end - 1] + 1) ++end;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(pages[i]);
+        if (end - i > 1) text += "-" + std::to_string(pages[end - 1]);
+        i = end;
+    }
+    return text;
+}
+
 }  // namespace
 
 struct SourceDocument::Impl {
@@ -77,6 +109,8 @@ struct SourceDocument::Impl {
     std::unique_ptr<FileVersion> version;
     QPDF pdf;
     std::vector<QPDFPageObjectHelper> pages;
+    bool repaired = false;
+    std::vector<std::int32_t> unreadablePages;
 };
 
 SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_unique<Impl>()) {
@@ -88,23 +122,22 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
         std::FILE* file = openInputFile(path);
         m_impl->version = std::make_unique<FileVersion>(::fileno(file));
         pdf.processFile(path.c_str(), file, true);
-        if (pdf.isEncrypted()) {
-            throw SheetError(Failure::Encrypted,
-                             "документ " + quotedPath(path) +
-                                 " зашифрован, а зашифрованные PDF не поддерживаются");
+        // Opened without a password, an encrypted document has only an owner password, which
+        // guards its permissions. The sheets exist to be printed.
+        if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
+            throw SheetError(Failure::PrintForbidden,
+                             "печать документа " + quotedPath(path) +
+                                 " запрещена его автором, а листы из него делаются для печати");
         }
         m_impl->pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        checkContents();
     } catch (const SheetError&) {
         throw;
     } catch (const QPDFSystemError& e) {
         throw SheetError(Failure::CannotRead, "не удалось прочитать " + quotedPath(path) + ": " +
                                                   systemErrorText(e.getErrno()));
     } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password) {
-            throw SheetError(Failure::Encrypted,
-                             "документ " + quotedPath(path) +
-                                 " зашифрован, а зашифрованные PDF не поддерживаются");
-        }
+        if (e.getErrorCode() == qpdf_e_password) encrypted(path);
         throw SheetError(Failure::NotPdf, quotedPath(path) +
                                               " не читается как PDF: файл повреждён "
                                               "или это не PDF");
@@ -112,6 +145,40 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
         throw SheetError(Failure::NotPdf, quotedPath(path) +
                                               " не читается как PDF: файл повреждён "
                                               "или это не PDF");
+    }
+}
+
+// qpdf reads objects when they are first used: a damaged object the pages need would otherwise
+// be found only while the sheets are written, and its page come out blank without a word.
+// Looking up each page's content streams costs little, as their data is not read, and tells
+// whether the document is damaged. Only then is every page's data decoded too, as a viewer
+// would decode it, to tell the pages that are lost. A stream that qpdf mended with a warning
+// (a wrong length, say) and then decoded whole is no loss.
+void SourceDocument::checkContents() {
+    const auto readable = [](QPDFPageObjectHelper& page, bool decode) {
+        try {
+            for (QPDFObjectHandle& stream : contentStreams(page)) {
+                if (!stream.isStream()) return false;
+                Pl_Discard discard;
+                if (decode && !stream.pipeStreamData(&discard, nullptr, 0, qpdf_dl_generalized)) {
+                    return false;
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    };
+    std::vector<bool> lost(m_impl->pages.size());
+    for (std::size_t i = 0; i < lost.size(); ++i) lost[i] = !readable(m_impl->pages[i], false);
+    m_impl->repaired = m_impl->pdf.anyWarnings();
+    if (!m_impl->repaired) return;
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        if (lost[i] || !readable(m_impl->pages[i], true)) {
+            m_impl->unreadablePages.push_back(static_cast<std::int32_t>(i + 1));
+        }
     }
 }
 
@@ -132,6 +199,12 @@ void SourceDocument::checkUnchanged() const {
 
 QPDF& SourceDocument::document() { return m_impl->pdf; }
 
+bool SourceDocument::repaired() const { return m_impl->repaired; }
+
+const std::vector<std::int32_t>& SourceDocument::unreadablePages() const {
+    return m_impl->unreadablePages;
+}
+
 void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                                 const std::string& outName) {
     try {
@@ -143,6 +216,8 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
             resultPages.addPage(m_impl->pages.at(static_cast<std::size_t>(page - 1)), false);
         }
         QPDFWriter writer(result, outName.c_str(), out, false);
+        // The pages keep the permissions their author gave them, as the imposed sheets do.
+        if (m_impl->pdf.isEncrypted()) writer.copyEncryptionParameters(m_impl->pdf);
         writer.setMinimumPDFVersion(m_impl->pdf.getVersionAsPDFVersion());
         writer.write();
     } catch (const std::exception&) {
@@ -154,6 +229,20 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         throw SheetError(Failure::NotPdf, "не удалось прочитать страницы из " +
                                               quotedPath(m_impl->path) + ": файл повреждён");
     }
+}
+
+std::string repairNote(const SourceDocument& source) {
+    if (!source.repaired()) return {};
+    std::string note =
+        "документ " + quotedPath(source.path()) + " повреждён и прочитан с исправлениями";
+    const std::vector<std::int32_t>& lost = source.unreadablePages();
+    if (lost.empty()) return note + ": проверьте листы, прежде чем печатать";
+    if (lost.size() == 1) {
+        return note + "; страницу " + pageRanges(lost) +
+               " прочитать не удалось, на листах она будет пустой";
+    }
+    return note + "; страницы " + pageRanges(lost) +
+           " прочитать не удалось, на листах они будут пустыми";
 }
 
 }  // namespace listoran::sheets

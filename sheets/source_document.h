@@ -14,9 +14,12 @@ namespace listoran::sheets {
 
 class SourceDocument {
 public:
-    // Reads the document. Raises SheetError: NotFound, CannotRead for a file that cannot be
-    // opened or is no regular file (a folder, FIFO, device or socket; a FIFO is not waited
-    // for), NotPdf for no PDF or one damaged beyond reading, Encrypted.
+    // Reads the document. One encrypted with an owner password only opens as viewers open it,
+    // and keeps its permissions in every document written from it. A damaged one that qpdf
+    // mends opens too: see repaired(). Raises SheetError: NotFound, CannotRead for a file that
+    // cannot be opened or is no regular file (a folder, FIFO, device or socket; a FIFO is not
+    // waited for), NotPdf for no PDF or one damaged beyond reading, Encrypted for one that
+    // needs a password to open, PrintForbidden for one whose permissions forbid printing.
     explicit SourceDocument(const std::string& path);
     ~SourceDocument();
     SourceDocument(const SourceDocument&) = delete;
@@ -31,6 +34,12 @@ public:
     // The document as qpdf holds it, for the imposer, which places its pages.
     QPDF& document();
 
+    // Whether qpdf found the document damaged and read it only by mending it.
+    bool repaired() const;
+    // The pages (numbers from 1) of a repaired document whose contents are lost or cannot be
+    // decoded: on the sheets they come out blank. Empty when qpdf's complaints name no page.
+    const std::vector<std::int32_t>& unreadablePages() const;
+
     // Writes a new document of the given pages (numbers from 1, in this order) to out, which
     // is named outName in messages. Raises SheetError: CannotWrite when out cannot be
     // written, NotPdf when the pages cannot be read from the source.
@@ -38,8 +47,14 @@ public:
                     const std::string& outName);
 
 private:
+    void checkContents();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// What the user should know of a repaired document, a note in the words of SheetError's
+// messages; empty for a sound one.
+std::string repairNote(const SourceDocument& source);
 
 }  // namespace listoran::sheets

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "errors.h"
@@ -66,9 +68,27 @@ private:
     int m_fd;
 };
 
+std::optional<QStringList> g_helpFolders;
+
+// Whether the working directory has an entry of that name, of whatever kind, or a link that
+// leads nowhere: what is there is read, or its failure reported, as ever.
+bool inWorkingDirectory(const QString& fileName) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(fileName).constData(), &status) == 0 || errno != ENOENT;
+}
+
 }  // namespace
 
 namespace helpwindow {
+
+QStringList helpFolders() {
+    if (g_helpFolders) return *g_helpFolders;
+    return {QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/" LISTORAN_HELP_FROM_BINDIR)),
+            QStringLiteral(LISTORAN_HELP_DIR)};
+}
+
+void setHelpFolders(const QStringList& folders) { g_helpFolders = folders; }
 
 QString decodeHelpText(QByteArrayView bytes) {
     // Stateless: a sequence cut off at the end is an error, not a character still to come.
@@ -82,7 +102,10 @@ QString decodeHelpText(QByteArrayView bytes) {
     return windows1251.decode(bytes);
 }
 
-QString readHelpText(const QString& fileName) {
+namespace {
+
+// Reads the file of that name, relative to the working directory.
+QString readHelpFile(const QString& fileName) {
     const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     // Without O_NONBLOCK, opening a FIFO waits for a writer, and the window with it; a regular
     // file reads the same either way.
@@ -124,6 +147,18 @@ QString readHelpText(const QString& fileName) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+}  // namespace
+
+QString readHelpText(const QString& fileName) {
+    if (QDir::isRelativePath(fileName) && !inWorkingDirectory(fileName)) {
+        for (const QString& folder : helpFolders()) {
+            const QString installed = QDir(folder).filePath(fileName);
+            if (QFileInfo::exists(installed)) return readHelpFile(installed);
+        }
+    }
+    return readHelpFile(fileName);
 }
 
 }  // namespace helpwindow

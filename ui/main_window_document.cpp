@@ -102,6 +102,7 @@ void TForm1::showDocument() {
 
 void TForm1::openDocument(const QString& path) {
     qttranslation::useRussian();
+    QString repairWarning;
     handle([&] {
         listoran::document::Module& module = withContext(
             QStringLiteral("Документ не открыт"), [this]() -> auto& { return documentModule(); });
@@ -119,7 +120,13 @@ void TForm1::openDocument(const QString& path) {
         m_logic.openDocument(opened->pageCount());
         m_document = std::move(opened);
         m_documentPath = path;
+        repairWarning = QString::fromStdString(m_document->repairNote());
     });
+    // Once the window shows the document the warning is about.
+    if (!repairWarning.isEmpty()) {
+        repairWarning[0] = repairWarning[0].toUpper();
+        QMessageBox::warning(this, kTitle, repairWarning + u'.');
+    }
 }
 
 void TForm1::OpenDocumentClick() {

@@ -24,6 +24,7 @@ TEST(JobErrorOfASheetFailure, HasItsStatusAndOnlyAReplaceableFileTheForceHint) {
         {Failure::NotPdf, kExitBadInput, false},
         {Failure::Encrypted, kExitBadInput, false},
         {Failure::DocumentChanged, kExitBadInput, false},
+        {Failure::PrintForbidden, kExitBadInput, false},
         {Failure::NotInDocument, kExitBadInput, false},
         {Failure::BadPaper, kExitBadInput, false},
         {Failure::TargetExists, kExitBadInput, true},

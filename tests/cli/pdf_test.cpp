@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "layout.h"
+#include "numbered_pdf.h"
 #include "pdf_fixture.h"
 #include "program_runner.h"
 
@@ -244,10 +246,15 @@ TEST(PdfJob, RefusesAndLeavesTheFolderAsItWas) {
          {"--pdf", "cut.pdf"},
          "listoran-layout: «cut.pdf» не читается как PDF",
          2},
-        {"a PDF that opens without a password but is encrypted",
-         [](const fs::path& d) { makePdf(d / "locked.pdf", 4, Protection::OwnerPassword); },
+        {"a PDF that opens without a password but may not be printed",
+         [](const fs::path& d) { makePdf(d / "locked.pdf", 4, Protection::PrintingForbidden); },
          {"--pdf", "locked.pdf"},
-         "listoran-layout: документ «locked.pdf» зашифрован",
+         "listoran-layout: печать документа «locked.pdf» запрещена его автором",
+         2},
+        {"a PDF that may not be printed, imposed",
+         [](const fs::path& d) { makePdf(d / "locked.pdf", 4, Protection::PrintingForbidden); },
+         {"--impose", "locked.pdf"},
+         "listoran-layout: печать документа «locked.pdf» запрещена его автором",
          2},
         {"a PDF that needs a password",
          [](const fs::path& d) { makePdf(d / "locked.pdf", 4, Protection::UserPassword); },
@@ -319,6 +326,56 @@ TEST(PdfJob, RefusesAndLeavesTheFolderAsItWas) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+// What viewers open, both jobs take: a document with only an owner password, and a damaged one
+// that qpdf mends, of which a note tells, naming the page it lost. The page comes out blank.
+TEST(PdfJob, TakesDocumentsThatViewersOpen) {
+    struct Case {
+        const char* name;
+        Protection protection;
+        std::vector<int> lost;  // damaged: the pages whose contents are cut out
+        std::string note;
+        std::vector<std::string> sheetBack;  // the words on the back sheet
+    };
+    const Case cases[] = {
+        {"an owner password only", Protection::OwnerPassword, {}, "", {"2", "3"}},
+        {"a damaged document",
+         Protection::None,
+         {2},
+         "listoran-layout: документ «book.pdf» повреждён и прочитан с исправлениями; страницу 2 "
+         "прочитать не удалось, на листах она будет пустой\n",
+         {"3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        makePdf(dir.path() / "book.pdf", 4, c.protection);
+        if (!c.lost.empty()) damagePdf(dir.path() / "book.pdf", c.lost);
+
+        const RunResult pages = runIn(dir.path(), {"--pdf", "book.pdf", "-n", "4", "-2"});
+        EXPECT_EQ(pages.status, 0);
+        EXPECT_EQ(pages.err, c.note);
+        EXPECT_EQ(pages.out, "book-front.pdf\nbook-back.pdf\n");
+        EXPECT_EQ(sourcePages(dir.path() / "book-front.pdf"), (std::vector<int>{4, 1}));
+        EXPECT_EQ(sourcePages(dir.path() / "book-back.pdf"), (std::vector<int>{2, 3}));
+
+        const RunResult sheets = runIn(dir.path(), {"--impose", "book.pdf", "-n", "4", "-2"});
+        EXPECT_EQ(sheets.status, 0);
+        EXPECT_EQ(sheets.err, c.note);
+        const auto words = [&](const char* name) {
+            std::vector<TextPage> read = readTextPages(dir.path() / name);
+            EXPECT_EQ(read.size(), 1u);
+            std::vector<PlacedWord> placed = read.at(0).words;
+            std::sort(placed.begin(), placed.end(),
+                      [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+            std::vector<std::string> texts;
+            for (const PlacedWord& w : placed) texts.push_back(w.text);
+            return texts;
+        };
+        EXPECT_THAT(words("book-sheets-front.pdf"), testing::ElementsAre("4", "1"));
+        EXPECT_EQ(words("book-sheets-back.pdf"), c.sheetBack);
     }
 }
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package installed on this machine the way a user installs it, used once, and purged:
 # apt-get installs it with what it depends on; the window, started the way its desktop entry
-# starts it, shows «О программе» from the installed help text and ends from its menu; the
-# installed listoran-layout lists a booklet; after the purge none of the package's files is left.
+# starts it and from another folder, shows «О программе» and «Об авторе» from the installed help
+# texts and ends from its menu; the installed listoran-layout lists a booklet; after the purge
+# none of the package's files is left.
 #
 # Usage: installed_package.sh PACKAGE.deb
 # Exit code 77 (skipped) without root, when the package is installed already (the test would
@@ -99,37 +100,76 @@ main_window=$window
 echo "ok: Exec=$exec_line in Path=$path shows the window"
 sleep 0.5  # the first paint
 
-# Справка → О программе, from the keyboard: Alt enters the menu bar at «Выход», Right moves to
-# «Справка», Down opens it on its first command, Return runs it.
-xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window."
-for key in alt Right Down Return; do
-  xdotool key "$key" || fail "xdotool cannot press $key."
-  sleep 0.3
-done
-wait_for_window 'О программе' || fail "«О программе» opened no window titled 'О программе'."
-xdotool key ctrl+a ctrl+c || fail "xdotool cannot press Ctrl+A, Ctrl+C."
-shown=""
-expected=$(cat "$path/Help1.txt")
-for _ in $(seq 20); do
-  shown=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
-  [ "$shown" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$shown" = "$expected" ] ||
-  fail "«О программе» shows '${shown:0:60}...', not $path/Help1.txt ('${expected:0:60}...')."
-echo "ok: «О программе» shows $path/Help1.txt"
+# Справка → its command number $3 (1: «О программе», 2: «Об авторе»), from the keyboard: Alt
+# enters the menu bar at «Выход», Right moves to «Справка», Down opens it on its first command,
+# each further Down moves on, Return runs it. The window must show the installed help text $2.
+show_help() {  # show_help TITLE FILE NUMBER WHERE
+  local keys=(alt Right) shown="" expected
+  for _ in $(seq "$3"); do keys+=(Down); done
+  keys+=(Return)
+  xdotool windowfocus --sync "$main_window" || fail "xdotool cannot focus the window."
+  for key in "${keys[@]}"; do
+    xdotool key "$key" || fail "xdotool cannot press $key."
+    sleep 0.3
+  done
+  wait_for_window "$1" || fail "«$1» opened no window titled '$1' ($4)."
+  xdotool key ctrl+a ctrl+c || fail "xdotool cannot press Ctrl+A, Ctrl+C."
+  expected=$(cat "$2")
+  for _ in $(seq 20); do
+    shown=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+    [ "$shown" = "$expected" ] && break
+    sleep 0.1
+  done
+  [ "$shown" = "$expected" ] ||
+    fail "«$1» shows '${shown:0:60}...', not $2 ('${expected:0:60}...') ($4)."
+  echo "ok: «$1» shows $2 ($4)"
+}
 
 # The information window closes only with its close box or Alt+F4, which need a window manager
-# that this X server lacks: this run ends here, and a second one, opening a PDF document as
-# "Open with" does, is ended with «Выход». The document's name in the title shows that the
-# installed program found its document module and read the file with it.
-kill "$program_pid" 2>/dev/null
-wait "$program_pid" 2>/dev/null
-# A one-page PDF; its cross-reference table is left out, which PDF readers rebuild.
-printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
-  '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj' \
-  '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >> endobj' \
-  'trailer << /Root 1 0 R >>' '%%EOF' >"$work/leaflet.pdf"
+# that this X server lacks: each run that opens one ends by being stopped.
+stop_program() {
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+}
+
+show_help 'О программе' "$path/Help1.txt" 1 "started from the desktop entry"
+stop_program
+
+# Started from a terminal, the program runs in the user's folder, which has no help texts:
+# it finds the installed ones.
+elsewhere="$work/elsewhere"
+mkdir "$elsewhere" || fail "cannot make $elsewhere."
+for help in 'О программе:Help1.txt:1' 'Об авторе:Help2.txt:2'; do
+  IFS=: read -r help_title help_file help_number <<<"$help"
+  (cd "$elsewhere" && exec "$program") >>"$work/program.log" 2>&1 &
+  program_pid=$!
+  cleanup_pids+=("$program_pid")
+  wait_for_window "$title" || fail "no window titled '$title' when started in $elsewhere."
+  main_window=$window
+  sleep 0.5  # the first paint
+  show_help "$help_title" "$path/$help_file" "$help_number" "started in another folder"
+  stop_program
+done
+
+# A run that opens a PDF document as "Open with" does is ended with «Выход». The document's
+# name in the title shows that the installed program found its document module and read the
+# file with it.
+# A sound one-page PDF, its cross-reference table counted here: one without it opens too, but
+# with a warning that it was repaired.
+leaflet="%PDF-1.4"$'\n'
+offsets=()
+number=1
+for object in '<< /Type /Catalog /Pages 2 0 R >>' '<< /Type /Pages /Kids [3 0 R] /Count 1 >>' \
+  '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>'; do
+  offsets+=("${#leaflet}")
+  leaflet+="$number 0 obj $object endobj"$'\n'
+  number=$((number + 1))
+done
+xref=${#leaflet}
+leaflet+="xref"$'\n'"0 $number"$'\n'"0000000000 65535 f "$'\n'
+for offset in "${offsets[@]}"; do leaflet+="$(printf '%010d 00000 n ' "$offset")"$'\n'; done
+leaflet+="trailer << /Size $number /Root 1 0 R >>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
+printf '%s' "$leaflet" >"$work/leaflet.pdf"
 start_from_entry "$work/leaflet.pdf"
 wait_for_window "leaflet.pdf — $title" ||
   fail "no window titled 'leaflet.pdf — $title' when started with a PDF document."

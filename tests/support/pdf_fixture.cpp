@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+#include <string>
 
 namespace listoran::test {
 
@@ -49,11 +53,46 @@ void makePdf(const std::filesystem::path& path, int pages, Protection protection
     }
     QPDFWriter writer(pdf, path.c_str());
     if (protection != Protection::None) {
-        writer.setR6EncryptionParameters(protection == Protection::UserPassword ? "open" : "",
-                                         "owner", true, true, true, true, true, true, qpdf_r3p_full,
-                                         true);
+        writer.setR6EncryptionParameters(
+            protection == Protection::UserPassword ? "open" : "", "owner", true, true, true, true,
+            true, true, protection == Protection::PrintingForbidden ? qpdf_r3p_none : qpdf_r3p_full,
+            true);
     }
     writer.write();
+}
+
+void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPages) {
+    std::vector<int> lostObjects;
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        for (int page : lostPages) {
+            lostObjects.push_back(pages.at(static_cast<std::size_t>(page - 1))
+                                      .getObjectHandle()
+                                      .getKey("/Contents")
+                                      .getObjectID());
+        }
+    }
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (int object : lostObjects) {
+        const std::size_t start = bytes.find("\n" + std::to_string(object) + " 0 obj\n");
+        const std::size_t end = bytes.find("endobj\n", start);
+        if (start == std::string::npos || end == std::string::npos) {
+            throw std::runtime_error("no object " + std::to_string(object) + " to cut out");
+        }
+        bytes.replace(start + 1, end + 6 - start, end + 6 - start, ' ');
+    }
+    if (lostObjects.empty()) {
+        const std::size_t offset = bytes.rfind("startxref\n");
+        if (offset == std::string::npos) throw std::runtime_error("no startxref");
+        bytes.replace(offset, bytes.find('\n', offset + 10) - offset, "startxref\n10");
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::vector<int> sourcePages(const std::filesystem::path& path) {

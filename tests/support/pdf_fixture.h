@@ -10,12 +10,23 @@
 
 namespace listoran::test {
 
-enum class Protection { None, OwnerPassword, UserPassword };
+enum class Protection {
+    None,
+    OwnerPassword,      // opens without a password; every permission given
+    UserPassword,       // needs a password to open
+    PrintingForbidden,  // opens without a password; printing forbidden
+};
 
 // evenPagePadding: bytes of incompressible data in the content of each even page, to make a
 // document of the even pages much larger than one of the odd pages.
 void makePdf(const std::filesystem::path& path, int pages, Protection protection = Protection::None,
              int evenPagePadding = 0);
+
+// Damages a document that makePdf made: the content streams of the given pages (numbers from
+// 1) are blanked out where the cross-reference table says they are, which qpdf finds only when
+// it reads them; with no pages given, the table's own offset is broken, which qpdf finds at
+// once. Either way it reads the document only by rebuilding the table.
+void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPages);
 
 // The source page of each page of a document that makePdf made or that was copied from one.
 std::vector<int> sourcePages(const std::filesystem::path& path);

@@ -17,6 +17,7 @@
 
 #include "application_title.h"
 #include "error_report.h"
+#include "help_text.h"
 #include "main_window.h"
 #include "information_window.h"
 #include "spin_edit.h"
@@ -93,6 +94,8 @@ private slots:
         startDir = QDir::currentPath();
         workDir = std::make_unique<listoran::test::TempDir>();
         QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
+        // An installed copy of the help texts must not answer for the working directory.
+        helpwindow::setHelpFolders({});
         form = std::make_unique<TForm1>();
         controls = std::make_unique<windowdriver::MainWindowControls>(form.get());
         form->show();

@@ -32,6 +32,7 @@
 #include "modal_answers.h"
 #include "numbered_pdf.h"
 #include "paper_size.h"
+#include "pdf_fixture.h"
 #include "scratch_folder.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
@@ -507,6 +508,73 @@ private slots:
         QCOMPARE(
             sheetPages(filePath(out, QStringLiteral("book-sheets-front.pdf")).toStdString()).size(),
             2);
+    }
+
+    // What viewers open, the window opens: a document with only an owner password without a
+    // word, a damaged one that qpdf mends with a warning that names the page it lost, which
+    // comes out blank. One whose author forbade printing it is refused.
+    void documentsThatViewersOpen_data() {
+        QTest::addColumn<int>("protection");
+        QTest::addColumn<int>("lostPage");  // 0: not damaged
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("report");  // the start of the refusal
+        QTest::addColumn<QStringList>("backs");
+        using listoran::test::Protection;
+        QTest::newRow("an owner password only")
+            << int(Protection::OwnerPassword) << 0 << "" << "" << QStringList{"2|3"};
+        QTest::newRow("damaged")
+            << int(Protection::None) << 2
+            << "повреждён и прочитан с исправлениями; страницу 2 прочитать не удалось, на "
+               "листах она будет пустой."
+            << "" << QStringList{"-|3"};
+        QTest::newRow("printing forbidden")
+            << int(Protection::PrintingForbidden) << 0 << ""
+            << "Документ не открыт: печать документа" << QStringList{};
+    }
+    void documentsThatViewersOpen() {
+        QFETCH(int, protection);
+        QFETCH(int, lostPage);
+        QFETCH(QString, warning);
+        QFETCH(QString, report);
+        QFETCH(QStringList, backs);
+        const QString path = filePath(folder, QStringLiteral("book.pdf"));
+        listoran::test::makePdf(path.toStdString(), 4,
+                                static_cast<listoran::test::Protection>(protection));
+        if (lostPage > 0) listoran::test::damagePdf(path.toStdString(), {lostPage});
+
+        ModalAnswers answers;
+        answers.thenOk();
+        form->openDocument(path);
+        if (!report.isEmpty()) {
+            QCOMPARE(answers.seen().size(), std::size_t{1});
+            QVERIFY2(answers.seen().front().text.startsWith(report),
+                     qPrintable(answers.seenTexts()));
+            QCOMPARE(form->windowTitle(), QStringLiteral("Листоран"));
+            return;
+        }
+        QCOMPARE(form->windowTitle(), QStringLiteral("book.pdf — Листоран"));
+        if (warning.isEmpty()) {
+            QVERIFY2(answers.seen().empty(), qPrintable(answers.seenTexts()));
+        } else {
+            QCOMPARE(answers.seen().size(), std::size_t{1});
+            const ModalAnswers::Seen& seen = answers.seen().front();
+            QCOMPARE(seen.kind, QStringLiteral("QMessageBox"));
+            QCOMPARE(seen.title, QStringLiteral("Листоран"));
+            QCOMPARE(seen.icon, QMessageBox::Warning);
+            QCOMPARE(seen.text, QStringLiteral("Документ «%1» %2").arg(path, warning));
+        }
+
+        chooseBooklet();
+        click(c().Button2);
+        listoran::test::TempDir out;
+        ModalAnswers saved;
+        saved.thenOk();
+        form->saveSheetsTo(folderPath(out));
+        QVERIFY2(saved.seen().size() == 1 &&
+                     saved.seen().front().text.startsWith(QStringLiteral("Листы сохранены")),
+                 qPrintable(saved.seenTexts()));
+        QCOMPARE(sheetPages(out.path() / "book-sheets-front.pdf"), QStringList{"4|1"});
+        QCOMPARE(sheetPages(out.path() / "book-sheets-back.pdf"), backs);
     }
 
     // A name from outside the program shows on one line, its control characters as '?'.

@@ -237,6 +237,8 @@ private slots:
         startDir = QDir::currentPath();
         workDir = std::make_unique<listoran::test::TempDir>();
         QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
+        // An installed copy of the help texts must not answer for the working directory.
+        helpwindow::setHelpFolders({});
 
         // The main window's stand-in, at the screen's top left so that a window centred on it
         // and one centred on the screen are told apart.
@@ -448,6 +450,70 @@ private slots:
         const std::optional<Shown> again = runCommand(command);
         QVERIFY(again);
         QCOMPARE(again->text, QStringLiteral("Справка"));
+        QVERIFY(noFormLeft());
+    }
+
+    // Started from a terminal, the program runs in the user's folder: a help text that the
+    // working directory has nothing of that name for comes from the first help folder that has
+    // it. Whatever the working directory has is read as before, and a text found nowhere is
+    // reported missing from the working directory.
+    void helpFolders_data() {
+        QTest::addColumn<bool>("author");
+        QTest::addColumn<QString>("workingDirectory");  // "file", "directory" or nothing
+        QTest::addColumn<QString>("inFolders");         // the help folders that have it: "12"
+        QTest::addColumn<QString>("shown");             // the text shown, or nothing
+        QTest::addColumn<QString>("reason");            // or the reason of the report
+        for (bool author : {false, true}) {
+            const char* command = author ? "Об авторе" : "О программе";
+            QTest::addRow("%s, in both help folders", command)
+                << author << "" << "12" << "папка 1" << "";
+            QTest::addRow("%s, in the second help folder", command)
+                << author << "" << "2" << "папка 2" << "";
+            QTest::addRow("%s, in the working directory too", command)
+                << author << "file" << "12" << "рабочая папка" << "";
+            QTest::addRow("%s, a directory in the working directory", command)
+                << author << "directory" << "12" << "" << "Is a directory";
+            QTest::addRow("%s, nowhere", command)
+                << author << "" << "" << "" << "No such file or directory";
+        }
+    }
+
+    void helpFolders() {
+        QFETCH(bool, author);
+        QFETCH(QString, workingDirectory);
+        QFETCH(QString, inFolders);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        const QString name = author ? QStringLiteral("Help2.txt") : QStringLiteral("Help1.txt");
+        const listoran::test::TempDir first;
+        const listoran::test::TempDir second;
+        // A folder named but missing is passed over like one without the text.
+        const QString missing = windowdriver::folderPath(first) + QStringLiteral("/missing");
+        helpwindow::setHelpFolders(
+            {missing, windowdriver::folderPath(first), windowdriver::folderPath(second)});
+        for (const auto& [number, folder] : {std::pair{u'1', &first}, std::pair{u'2', &second}}) {
+            if (!inFolders.contains(number)) continue;
+            writeFile(QDir(windowdriver::folderPath(*folder)).filePath(name),
+                      QStringLiteral("папка %1").arg(QChar(number)).toUtf8());
+        }
+        if (workingDirectory == QStringLiteral("file")) writeFile(name, "рабочая папка");
+        if (workingDirectory == QStringLiteral("directory")) QVERIFY(QDir().mkdir(name));
+
+        QString message;
+        const std::optional<Shown> s = runCommand([&] {
+            try {
+                author ? aboutAuthor() : aboutProgram();
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            }
+        });
+        if (reason.isEmpty()) {
+            QVERIFY2(s, qPrintable(message));
+            QCOMPARE(s->text, shown);
+        } else {
+            QVERIFY2(!s, "no window appears");
+            QCOMPARE(message, openError(name, reason));
+        }
         QVERIFY(noFormLeft());
     }
 

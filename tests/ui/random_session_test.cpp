@@ -22,6 +22,7 @@
 
 #include "application_title.h"
 #include "error_report.h"
+#include "help_text.h"
 #include "layout.h"
 #include "main_window.h"
 #include "information_window.h"
@@ -531,6 +532,8 @@ private slots:
         startDir = QDir::currentPath();
         workDir = std::make_unique<listoran::test::TempDir>();
         QVERIFY(QDir::setCurrent(windowdriver::folderPath(*workDir)));
+        // An installed copy of the help texts must not answer for the working directory.
+        helpwindow::setHelpFolders({});
     }
 
     void init() { openWindow(); }

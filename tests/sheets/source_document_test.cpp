@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Documents that viewers open and the program must open too: encrypted with an owner password
+// only, and damaged ones that qpdf mends. What is saved and printed from them is read back with
+// Poppler, as a viewer reads it.
+
+#include "source_document.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <qpdf/QPDF.hh>
+#include <string>
+#include <vector>
+
+#include "numbered_pdf.h"
+#include "pdf_fixture.h"
+#include "sheet_error.h"
+#include "sheet_imposer.h"
+#include "sheet_job.h"
+#include "temp_dir.h"
+
+namespace listoran::sheets {
+namespace {
+
+namespace fs = std::filesystem;
+using listoran::test::Protection;
+using listoran::test::TempDir;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// The words of each page, in reading order: a blank page reads "".
+std::vector<std::string> shownPages(const fs::path& pdf) {
+    std::vector<std::string> pages;
+    for (const test::TextPage& page : test::readTextPages(pdf)) {
+        std::vector<test::PlacedWord> words = page.words;
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.yMin, a.xMin) < std::pair(b.yMin, b.xMin);
+        });
+        std::string shown;
+        for (const test::PlacedWord& word : words) shown += (shown.empty() ? "" : " ") + word.text;
+        pages.push_back(shown);
+    }
+    return pages;
+}
+
+// The encryption's revision and permission bits, or nothing for a document without one.
+std::optional<std::pair<int, int>> encryption(const fs::path& pdf) {
+    QPDF read;
+    read.processFile(pdf.c_str());
+    int revision = 0;
+    int permissions = 0;
+    if (!read.isEncrypted(revision, permissions)) return std::nullopt;
+    return std::pair(revision, permissions);
+}
+
+// A booklet of four pages: the front shows 4 and 1, the back 2 and 3.
+SheetJob bookletOf(const SourceDocument& source) {
+    return SheetJob(layoutOf({1, 4, 4, true}), source.path(), source.pageCount());
+}
+
+// The sheets of a job saved, and its backs as a print job gets them.
+struct Made {
+    std::vector<std::string> fronts;
+    std::vector<std::string> backs;
+    std::vector<std::string> printedBacks;
+};
+
+Made makeSheets(SourceDocument& source, const fs::path& folder) {
+    const SheetJob job = bookletOf(source);
+    const WrittenSheets written = writeSheets(job, source, folder, false);
+    EXPECT_EQ(written.files.size(), 2u);
+    std::string printed;
+    SheetImposer imposer(source.document(), source.path(), {4, true, kPaperA4});
+    EXPECT_TRUE(imposer.write(job.sides(SheetSet::Backs), printed));
+    std::ofstream(folder / "printed.pdf", std::ios::binary) << printed;
+    return {shownPages(written.files.at(0)), shownPages(written.files.at(1)),
+            shownPages(folder / "printed.pdf")};
+}
+
+// An owner password guards only what a reader may do with a document that opens without one.
+// Its sheets are made and printed, and whatever is written from it keeps its permissions.
+TEST(SourceDocument, OpensADocumentWithOnlyAnOwnerPasswordAndKeepsItsPermissions) {
+    const TempDir dir;
+    const fs::path path = dir.path() / "locked.pdf";
+    test::makePdf(path, 4, Protection::OwnerPassword);
+    SourceDocument source(path.string());
+    EXPECT_EQ(source.pageCount(), 4);
+    EXPECT_FALSE(source.repaired());
+
+    const Made made = makeSheets(source, dir.path());
+    EXPECT_THAT(made.fronts, ElementsAre("4 1"));
+    EXPECT_THAT(made.backs, ElementsAre("2 3"));
+    EXPECT_THAT(made.printedBacks, ElementsAre("2 3"));
+
+    const fs::path pages = dir.path() / "pages.pdf";
+    std::FILE* out = std::fopen(pages.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    source.writePages({3, 1}, out, "pages.pdf");
+    ASSERT_EQ(std::fclose(out), 0);
+    EXPECT_THAT(shownPages(pages), ElementsAre("3", "1"));
+
+    const auto permissions = encryption(path);
+    ASSERT_TRUE(permissions);
+    for (const fs::path& written :
+         {dir.path() / "locked-sheets-front.pdf", dir.path() / "printed.pdf", pages}) {
+        SCOPED_TRACE(written.filename().string());
+        EXPECT_EQ(encryption(written), permissions);
+    }
+}
+
+TEST(SourceDocument, RefusesADocumentThatNeedsAPasswordOrMayNotBePrinted) {
+    struct Case {
+        Protection protection;
+        Failure failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Protection::UserPassword, Failure::Encrypted,
+         "» зашифрован паролем на открытие, а такие PDF не поддерживаются"},
+        {Protection::PrintingForbidden, Failure::PrintForbidden,
+         "» запрещена его автором, а листы из него делаются для печати"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.protection));
+        const TempDir dir;
+        const fs::path path = dir.path() / "locked.pdf";
+        test::makePdf(path, 4, c.protection);
+        try {
+            SourceDocument source(path.string());
+            ADD_FAILURE() << "opened";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), c.failure);
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+// A damaged document opens as viewers open it, mended by qpdf, and says so; the pages it lost
+// are named, and come out blank on the sheets while the others stand where they belong.
+TEST(SourceDocument, TellsThatADamagedDocumentWasRepairedAndWhichPagesAreLost) {
+    struct Case {
+        const char* name;
+        bool damaged;
+        std::vector<int> lost;  // the pages whose contents are cut out
+        const char* note;       // after "документ «...»"
+        std::vector<std::string> fronts, backs;
+    };
+    const Case cases[] = {
+        {"a sound document", false, {}, "", {"4 1"}, {"2 3"}},
+        {"a broken cross-reference table",
+         true,
+         {},
+         " повреждён и прочитан с исправлениями: проверьте листы, прежде чем печатать",
+         {"4 1"},
+         {"2 3"}},
+        {"one page lost",
+         true,
+         {2},
+         " повреждён и прочитан с исправлениями; страницу 2 прочитать не удалось, на листах "
+         "она будет пустой",
+         {"4 1"},
+         {"3"}},
+        {"pages lost, one run of them",
+         true,
+         {1, 2, 4},
+         " повреждён и прочитан с исправлениями; страницы 1-2, 4 прочитать не удалось, на "
+         "листах они будут пустыми",
+         {""},
+         {"3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const fs::path path = dir.path() / "book.pdf";
+        test::makePdf(path, 4);
+        if (c.damaged) test::damagePdf(path, c.lost);
+        SourceDocument source(path.string());
+        EXPECT_EQ(source.pageCount(), 4);
+        EXPECT_EQ(source.repaired(), c.damaged);
+        EXPECT_EQ(source.unreadablePages(),
+                  std::vector<std::int32_t>(c.lost.begin(), c.lost.end()));
+        EXPECT_EQ(repairNote(source),
+                  c.damaged ? "документ «" + path.string() + "»" + c.note : std::string());
+        const Made made = makeSheets(source, dir.path());
+        EXPECT_EQ(made.fronts, c.fronts);
+        EXPECT_EQ(made.backs, c.backs);
+        EXPECT_EQ(made.printedBacks, c.backs);
+    }
+}
+
+}  // namespace
+}  // namespace listoran::sheets
