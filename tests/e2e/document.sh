@@ -252,6 +252,9 @@ dialog=$focused
 sleep 0.5  # its first paint, for the screenshot
 import -window "$dialog" "$shots/document_print_dialog.png" ||
   fail "import (ImageMagick) could not take a screenshot of the print dialog."
+# «Копий»: two sets. Tab goes from the printer past the paper (the turning of the backs is off
+# for fronts) to the copies field; Up makes it 2; Return prints.
+xdotool key Tab Tab Up || fail "xdotool could not set two copies in the print dialog."
 xdotool key Return || fail "xdotool could not press Return in the print dialog."
 wait_until_closed "$dialog" "the print dialog for the fronts"
 wait_for_message 'printing the fronts'
@@ -269,8 +272,9 @@ close_message 'printing the backs'
 
 mapfile -t jobs <"$print_jobs/arrivals"
 [ "${#jobs[@]}" -eq 2 ] || fail "the print server got the jobs ${jobs[*]}; expected two."
-expect_job "${jobs[0]}" 'front' "${expected_fronts[@]}"
-expect_job "${jobs[1]}" 'back' "${expected_backs[@]}"
+# Two sets in each job; the backs took the fronts' count of copies.
+expect_job "${jobs[0]}" 'front' "${expected_fronts[@]}" "${expected_fronts[@]}"
+expect_job "${jobs[1]}" 'back' "${expected_backs[@]}" "${expected_backs[@]}"
 
 # --- The sheets saved into a folder typed into the folder dialog.
 
