@@ -180,6 +180,18 @@ close_message() {  # close_message WHAT
   wait_until_closed "$message" "the message after $1"
 }
 
+# «Сохранить листы в PDF…», and FOLDER typed into its folder dialog. The trailing slash keeps the
+# file name completion quiet: the folder has nothing to offer.
+save_sheets_into() {  # save_sheets_into FOLDER WHAT
+  document_command 2 "Сохранить листы в PDF… ($2)"
+  wait_for_focus '^Папка для листов$' "folder dialog for $2"
+  local dialog=$focused
+  xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
+  xdotool type --delay 20 "$1/" || fail "xdotool could not type the folder."
+  xdotool key Return || fail "xdotool could not press Return in the folder dialog."
+  wait_until_closed "$dialog" "the folder dialog for $2"
+}
+
 # --- What the printer got and what was saved.
 
 # The sheet sides of a PDF, one line per page, each line the numbers it shows left to right.
@@ -278,14 +290,7 @@ expect_job "${jobs[1]}" 'back' "${expected_backs[@]}" "${expected_backs[@]}"
 
 # --- The sheets saved into a folder typed into the folder dialog.
 
-document_command 2 'Сохранить листы в PDF…'
-wait_for_focus '^Папка для листов$' 'folder dialog for saving the sheets'
-dialog=$focused
-# The trailing slash keeps the file name completion quiet: the folder has nothing to offer.
-xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
-xdotool type --delay 20 "$work/sheets/" || fail "xdotool could not type the folder."
-xdotool key Return || fail "xdotool could not press Return in the folder dialog."
-wait_until_closed "$dialog" "the folder dialog"
+save_sheets_into "$work/sheets" 'the sheets'
 wait_for_message 'saving the sheets'
 expect_sheets "$work/sheets/book-sheets-front.pdf" 'the saved fronts' "${expected_fronts[@]}"
 expect_sheets "$work/sheets/book-sheets-back.pdf" 'the saved backs' "${expected_backs[@]}"
@@ -296,13 +301,7 @@ close_message 'saving the sheets'
 
 click $((432 + 8)) $((16 + 8)) 'one-sided printing'
 click $((518 + 80)) $((142 + 16)) 'building the one-sided lists'
-document_command 2 'Сохранить листы в PDF…'
-wait_for_focus '^Папка для листов$' 'folder dialog for the one-sided sheets'
-dialog=$focused
-xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
-xdotool type --delay 20 "$work/sheets/" || fail "xdotool could not type the folder."
-xdotool key Return || fail "xdotool could not press Return in the folder dialog."
-wait_until_closed "$dialog" "the folder dialog"
+save_sheets_into "$work/sheets" 'the one-sided sheets'
 # «Заменить?»: «Нет» has the keyboard; Shift+Tab goes to «Да», Space presses it.
 wait_for_message 'the question whether to replace the fronts'
 xdotool key shift+Tab space || fail "xdotool could not answer «Да» to replacing the fronts."
@@ -326,13 +325,7 @@ click $((247 + 30)) $((52 + 13)) 'the last-page field'
 xdotool key ctrl+a || fail "xdotool could not select the last-page field."
 xdotool type --delay 20 '40' || fail "xdotool could not type the last page."
 click $((518 + 80)) $((142 + 16)) 'building the lists up to page 40'
-document_command 2 'Сохранить листы в PDF…'
-wait_for_focus '^Папка для листов$' 'folder dialog for the sheets up to page 40'
-dialog=$focused
-xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
-xdotool type --delay 20 "$work/blank/" || fail "xdotool could not type the folder."
-xdotool key Return || fail "xdotool could not press Return in the folder dialog."
-wait_until_closed "$dialog" "the folder dialog"
+save_sheets_into "$work/blank" 'the sheets up to page 40'
 wait_for_message 'the question whether to save blank sheets'
 close_message 'the question whether to save blank sheets'
 sleep 1  # a save going on regardless would have begun by now

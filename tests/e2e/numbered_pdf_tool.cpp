@@ -4,9 +4,7 @@
 // listoran-test-pdf sides FILE: the numbers that each page of FILE shows, one line per page,
 // row by row from the top, each row left to right: the sheet sides that the printer got.
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,32 +13,12 @@
 
 #include "numbered_pdf.h"
 
-namespace {
-
-using listoran::test::PlacedWord;
-
-// Words whose tops are this close stand in one row.
-constexpr double kRowTolerance = 2.0;
-
-void printSides(const char* file) {
-    for (const listoran::test::TextPage& page : listoran::test::readTextPages(file)) {
-        std::vector<PlacedWord> words = page.words;
-        std::sort(words.begin(), words.end(), [](const PlacedWord& a, const PlacedWord& b) {
-            if (std::abs(a.yMin - b.yMin) >= kRowTolerance) return a.yMin < b.yMin;
-            return a.xMin < b.xMin;
-        });
-        std::string line;
-        for (const PlacedWord& word : words) line += (line.empty() ? "" : " ") + word.text;
-        std::printf("%s\n", line.c_str());
-    }
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     try {
         if (argc == 3 && std::string_view(argv[1]) == "sides") {
-            printSides(argv[2]);
+            for (const std::string& side : listoran::test::shownPages(argv[2])) {
+                std::printf("%s\n", side.c_str());
+            }
             return 0;
         }
         int pages = 0;

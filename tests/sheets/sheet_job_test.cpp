@@ -29,21 +29,6 @@ using testing::ElementsAre;
 
 constexpr Cell kBlank = std::nullopt;
 
-// The numbers each page of a sheets file shows, row by row.
-std::vector<std::string> shownPages(const fs::path& pdf) {
-    std::vector<std::string> pages;
-    for (const test::TextPage& page : test::readTextPages(pdf)) {
-        std::vector<test::PlacedWord> words = page.words;
-        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
-            return std::pair(a.yMin, a.xMin) < std::pair(b.yMin, b.xMin);
-        });
-        std::string shown;
-        for (const test::PlacedWord& word : words) shown += (shown.empty() ? "" : " ") + word.text;
-        pages.push_back(shown);
-    }
-    return pages;
-}
-
 TEST(SheetJob, RefusesALayoutWhoseFirstPageIsNotInTheDocument) {
     struct Case {
         std::int32_t first, last, documentPages;
@@ -174,8 +159,8 @@ TEST_F(WriteSheets, WritesEveryFileWithItsSheets) {
     EXPECT_THAT(written.files, ElementsAre(m_out.path() / "book-sheets-front.pdf",
                                            m_out.path() / "book-sheets-back.pdf"));
     EXPECT_TRUE(written.notes.empty());
-    EXPECT_THAT(shownPages(written.files[0]), ElementsAre("8 1", "6 3"));
-    EXPECT_THAT(shownPages(written.files[1]), ElementsAre("4 5", "2 7"));
+    EXPECT_THAT(test::shownPages(written.files[0]), ElementsAre("8 1", "6 3"));
+    EXPECT_THAT(test::shownPages(written.files[1]), ElementsAre("4 5", "2 7"));
     // Both files are one piece of work, reported to its end.
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
@@ -206,7 +191,7 @@ TEST_F(WriteSheets, WritesNothingWhenCancelledOrRefused) {
     }
     EXPECT_THAT(test::namesIn(m_out.path()), ElementsAre("book-sheets-back.pdf"));
     writeSheets(bookletJob(source), source, m_out.path(), true);
-    EXPECT_THAT(shownPages(m_out.path() / "book-sheets-back.pdf"), ElementsAre("4 5", "2 7"));
+    EXPECT_THAT(test::shownPages(m_out.path() / "book-sheets-back.pdf"), ElementsAre("4 5", "2 7"));
 }
 
 // The sheets are made from the document that was opened: one replaced by a rename still gives
@@ -219,7 +204,8 @@ TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
         SourceDocument source(path.string());
         fs::rename(other, path);
         writeSheets(bookletJob(source), source, m_out.path(), false);
-        EXPECT_THAT(shownPages(m_out.path() / "book-sheets-front.pdf"), ElementsAre("8 1", "6 3"));
+        EXPECT_THAT(test::shownPages(m_out.path() / "book-sheets-front.pdf"),
+                    ElementsAre("8 1", "6 3"));
     }
     fs::remove_all(m_out.path() / "book-sheets-front.pdf");
     fs::remove_all(m_out.path() / "book-sheets-back.pdf");

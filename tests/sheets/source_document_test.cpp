@@ -31,21 +31,6 @@ using listoran::test::TempDir;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// The words of each page, in reading order: a blank page reads "".
-std::vector<std::string> shownPages(const fs::path& pdf) {
-    std::vector<std::string> pages;
-    for (const test::TextPage& page : test::readTextPages(pdf)) {
-        std::vector<test::PlacedWord> words = page.words;
-        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
-            return std::pair(a.yMin, a.xMin) < std::pair(b.yMin, b.xMin);
-        });
-        std::string shown;
-        for (const test::PlacedWord& word : words) shown += (shown.empty() ? "" : " ") + word.text;
-        pages.push_back(shown);
-    }
-    return pages;
-}
-
 // The encryption's revision and permission bits, or nothing for a document without one.
 std::optional<std::pair<int, int>> encryption(const fs::path& pdf) {
     QPDF read;
@@ -76,8 +61,8 @@ Made makeSheets(SourceDocument& source, const fs::path& folder) {
     SheetImposer imposer(source.document(), source.path(), {4, true, kPaperA4});
     EXPECT_TRUE(imposer.write(job.sides(SheetSet::Backs), printed));
     std::ofstream(folder / "printed.pdf", std::ios::binary) << printed;
-    return {shownPages(written.files.at(0)), shownPages(written.files.at(1)),
-            shownPages(folder / "printed.pdf")};
+    return {test::shownPages(written.files.at(0)), test::shownPages(written.files.at(1)),
+            test::shownPages(folder / "printed.pdf")};
 }
 
 // An owner password guards only what a reader may do with a document that opens without one.
@@ -100,7 +85,7 @@ TEST(SourceDocument, OpensADocumentWithOnlyAnOwnerPasswordAndKeepsItsPermissions
     ASSERT_NE(out, nullptr);
     source.writePages({3, 1}, out, "pages.pdf");
     ASSERT_EQ(std::fclose(out), 0);
-    EXPECT_THAT(shownPages(pages), ElementsAre("3", "1"));
+    EXPECT_THAT(test::shownPages(pages), ElementsAre("3", "1"));
 
     const auto permissions = encryption(path);
     ASSERT_TRUE(permissions);

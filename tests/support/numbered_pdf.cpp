@@ -4,6 +4,8 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -56,6 +58,22 @@ std::vector<TextPage> readTextPages(const fs::path& pdf) {
             read.words.push_back(
                 {std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom()});
         }
+    }
+    return pages;
+}
+
+std::vector<std::string> shownPages(const fs::path& pdf) {
+    constexpr double kRowTolerance = 2.0;
+    std::vector<std::string> pages;
+    for (const TextPage& page : readTextPages(pdf)) {
+        std::vector<PlacedWord> words = page.words;
+        std::sort(words.begin(), words.end(), [](const PlacedWord& a, const PlacedWord& b) {
+            if (std::abs(a.yMin - b.yMin) >= kRowTolerance) return a.yMin < b.yMin;
+            return a.xMin < b.xMin;
+        });
+        std::string shown;
+        for (const PlacedWord& word : words) shown += (shown.empty() ? "" : " ") + word.text;
+        pages.push_back(shown);
     }
     return pages;
 }

@@ -38,4 +38,9 @@ struct TextPage {
 // std::runtime_error, which fails the test of either framework, when Poppler cannot read it.
 std::vector<TextPage> readTextPages(const std::filesystem::path& pdf);
 
+// The words of each page, row by row from the top (words whose tops are within 2 points stand
+// in one row), each row left to right, joined by blanks: "16 1" for a sheet with page 16 left
+// of page 1; a blank page reads "".
+std::vector<std::string> shownPages(const std::filesystem::path& pdf);
+
 }  // namespace listoran::test
