@@ -35,9 +35,7 @@ PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
-        if (std::string note = sheets::repairNote(source); !note.empty()) {
-            result.notes.push_back(std::move(note));
-        }
+        noteRepairs(source, result);
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
         if (const int blanks = addedBlankPages(job.layout()); blanks > 0) {

@@ -202,7 +202,8 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             const auto copies = numberIn(value, 1, sheets::kMaxCopies);
             if (!copies) {
                 return UsageError{"число копий должно быть целым числом от 1 до " +
-                                  std::to_string(sheets::kMaxCopies) + ", а не " + quotedText(value)};
+                                  std::to_string(sheets::kMaxCopies) + ", а не " +
+                                  quotedText(value)};
             }
             o.copies = *copies;
             m_copiesGiven = true;

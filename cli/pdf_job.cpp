@@ -35,6 +35,12 @@ fs::path outputFolder(const Options& options) {
     return folder;
 }
 
+void noteRepairs(const sheets::SourceDocument& source, PdfJobResult& result) {
+    if (std::string note = sheets::repairNote(source); !note.empty()) {
+        result.notes.push_back(std::move(note));
+    }
+}
+
 Job documentJob(const Options& options, const sheets::SourceDocument& source) {
     const fs::path input = options.pdf;
     const std::int32_t count = source.pageCount();
@@ -61,9 +67,7 @@ PdfJobResult runPdfJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
-        if (std::string note = sheets::repairNote(source); !note.empty()) {
-            result.notes.push_back(std::move(note));
-        }
+        noteRepairs(source, result);
         const Layout layout = layoutWithEveryPage(documentJob(options, source));
 
         const fs::path folder = outputFolder(options);

@@ -49,6 +49,8 @@ public:
     // One-sided: the backs file of an earlier two-sided save in `folder`, which the fronts now
     // saved would leave beside them as if they were theirs.
     virtual std::vector<std::string> staleFiles(const std::string& folder) const = 0;
+    // Removes them; returns those that could not be removed.
+    virtual std::vector<std::string> removeStaleFiles(const std::string& folder) = 0;
     // How many sheets that a save (no side), or a print of the given lines of a side (the
     // whole side without lines), makes have no page of the document on them at all.
     virtual int blankSheets(std::optional<Side> side = {},

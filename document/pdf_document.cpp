@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_document.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "output_files.h"
@@ -25,6 +26,13 @@ bool unlessCancelled(Work&& work) {
     }
 }
 
+std::vector<std::string> pathNames(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::string> names;
+    names.reserve(paths.size());
+    for (const auto& path : paths) names.push_back(path.string());
+    return names;
+}
+
 sheets::SheetSet setOf(Side side) {
     return side == Side::Front ? sheets::SheetSet::Fronts : sheets::SheetSet::Backs;
 }
@@ -35,23 +43,19 @@ public:
         : m_source(source), m_job(layout, source.path(), source.pageCount()) {}
 
     std::vector<std::string> files(const std::string& folder) const override {
-        std::vector<std::string> names;
-        for (const auto& target : m_job.files(folder)) names.push_back(target.string());
-        return names;
+        return pathNames(m_job.files(folder));
     }
 
     std::vector<std::string> existingFiles(const std::string& folder) const override {
-        std::vector<std::string> names;
-        for (const auto& target : sheets::existingTargets(m_job.files(folder))) {
-            names.push_back(target.string());
-        }
-        return names;
+        return pathNames(sheets::existingTargets(m_job.files(folder)));
     }
 
     std::vector<std::string> staleFiles(const std::string& folder) const override {
-        std::vector<std::string> names;
-        for (const auto& file : m_job.staleBacks(folder)) names.push_back(file.string());
-        return names;
+        return pathNames(m_job.staleBacks(folder));
+    }
+
+    std::vector<std::string> removeStaleFiles(const std::string& folder) override {
+        return pathNames(sheets::removeFiles(m_job.staleBacks(folder)));
     }
 
     int blankSheets(std::optional<Side> side,

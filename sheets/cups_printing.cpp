@@ -122,7 +122,7 @@ DestinationInfo destinationInfo(http_t* http, cups_dest_t* dest, const std::stri
     return info;
 }
 
-constexpr double kHundredthsOfMmPerPoint = 2540.0 / 72.0;
+constexpr double kHundredthsOfMmPerPoint = 100 / kPointsPerMm;
 
 int hundredthsOfMm(double points) {
     return static_cast<int>(std::lround(points * kHundredthsOfMmPerPoint));
@@ -134,8 +134,7 @@ PaperSize paperOf(const cups_size_t& size) {
 
 // The `media` value of a paper: the printer's own name for that size, else the standard name of
 // the size, else one that spells the size out, which every IPP printer reads.
-std::string mediaName(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
-                      const PaperSize& paper) {
+std::string mediaName(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const PaperSize& paper) {
     // Media are named upright; the sheets turn on them as their grid needs.
     const int width = hundredthsOfMm(std::min(paper.width, paper.height));
     const int length = hundredthsOfMm(std::max(paper.width, paper.height));

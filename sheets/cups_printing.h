@@ -62,9 +62,9 @@ std::vector<Printer> listPrinters();
 PrinterPapers printerPapers(const std::string& printer);
 
 // Sends a PDF document to a printer as one job, printed as `job` says, one page per sheet side,
-// every page in the document's order, unscaled, one copy, without banner pages. progress is called after each
-// piece sent and every second while the server keeps the program waiting, with the bytes sent
-// so far out of the document's size. Returns the job's id, or nothing when progress cancelled
+// every page in the document's order, unscaled, one copy, without banner pages. progress is called
+// after each piece sent and every second while the server keeps the program waiting, with the bytes
+// sent so far out of the document's size. Returns the job's id, or nothing when progress cancelled
 // it. On any failure and on cancelling, the job, once created, is cancelled, so no half-sent job
 // is left in the queue. Raises SheetError (PrintSystem, NoPrinters, UnknownPrinter,
 // PrinterRefuses, SendFailed).

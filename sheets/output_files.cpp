@@ -51,6 +51,16 @@ std::vector<fs::path> existingTargets(const std::vector<fs::path>& targets) {
     return existing;
 }
 
+std::vector<fs::path> removeFiles(const std::vector<fs::path>& files) {
+    std::vector<fs::path> kept;
+    for (const fs::path& file : files) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec) kept.push_back(file);
+    }
+    return kept;
+}
+
 std::vector<fs::path> writeDocuments(const std::vector<OutputDocument>& documents, bool replace) {
     for (const OutputDocument& document : documents) checkTarget(document.target, replace);
     std::vector<std::unique_ptr<PendingFile>> files;

@@ -26,6 +26,10 @@ void checkFolder(const std::filesystem::path& folder);
 std::vector<std::filesystem::path> existingTargets(
     const std::vector<std::filesystem::path>& targets);
 
+// Removes the files; returns those that could not be removed (one already gone counts as
+// removed).
+std::vector<std::filesystem::path> removeFiles(const std::vector<std::filesystem::path>& files);
+
 // Writes the documents, all or none; replace: existing files of those names may be replaced.
 // Returns their paths. Raises SheetError: TargetExists for a target that exists and may not be
 // replaced, FolderInTheWay, CannotWrite, and whatever a document's writing raises (Cancelled

@@ -38,9 +38,35 @@ SheetSettings imposerSettings(const SheetJob& job) {
     return {job.layout().job().pagesPerSheet, job.layout().job().twoSided, job.paper};
 }
 
-// The set's sides, and the "cancelled" of the imposer raised as the error it is.
+// A piece of work that progress stopped, raised as the error it is.
 void throwIfCancelled(bool completed) {
     if (!completed) throw SheetError(Failure::Cancelled, "отменено");
+}
+
+// How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
+JobSides printedSides(const SheetJob& job, SheetSet set) {
+    if (set != SheetSet::Duplex) return JobSides::OneSided;
+    // A sheet of 2 pages is upright and turns over its long edge; one of 4 lies on its side and
+    // one of 8 folds top to bottom, so both turn over the short edge. Turned backs make the
+    // other edge right.
+    const bool longEdge = (job.layout().job().pagesPerSheet == 2) != job.turnBacks;
+    return longEdge ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
+}
+
+// A file that writeSheets makes: its set, its path and the sides it holds. A set without sides
+// gets no file.
+struct PlannedFile {
+    SheetSet set;
+    fs::path target;
+    std::vector<ImposedSide> sides;
+};
+
+std::vector<PlannedFile> plannedFiles(const SheetJob& job, const fs::path& folder) {
+    std::vector<PlannedFile> planned;
+    for (SheetSet set : job.writtenSets()) {
+        planned.push_back({set, folder / (job.name(set) + ".pdf"), job.sides(set)});
+    }
+    return planned;
 }
 
 }  // namespace
@@ -126,8 +152,8 @@ std::vector<fs::path> SheetJob::staleBacks(const fs::path& folder) const {
 
 std::vector<fs::path> SheetJob::files(const fs::path& folder) const {
     std::vector<fs::path> targets;
-    for (SheetSet set : writtenSets()) {
-        if (!sides(set).empty()) targets.push_back(folder / (name(set) + ".pdf"));
+    for (const PlannedFile& file : plannedFiles(*this, folder)) {
+        if (!file.sides.empty()) targets.push_back(file.target);
     }
     return targets;
 }
@@ -139,21 +165,15 @@ std::string emptySideNote(Side side, const fs::path& target) {
 
 WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs::path& folder,
                           bool replace, const Progress& progress) {
-    struct Planned {
-        fs::path target;
-        std::vector<ImposedSide> sides;
-    };
-    std::vector<Planned> planned;
+    std::vector<PlannedFile> planned;
     WrittenSheets result;
-    for (SheetSet set : job.writtenSets()) {
-        const fs::path target = folder / (job.name(set) + ".pdf");
-        std::vector<ImposedSide> sides = job.sides(set);
-        if (sides.empty()) {
+    for (PlannedFile& file : plannedFiles(job, folder)) {
+        if (file.sides.empty()) {
             // Nothing to print from it: no document.
             result.notes.push_back(
-                emptySideNote(set == SheetSet::Backs ? Side::Back : Side::Front, target));
+                emptySideNote(file.set == SheetSet::Backs ? Side::Back : Side::Front, file.target));
         } else {
-            planned.push_back({target, std::move(sides)});
+            planned.push_back(std::move(file));
         }
     }
     source.checkUnchanged();
@@ -161,7 +181,7 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
     std::vector<OutputDocument> documents;
     const auto count = static_cast<std::int64_t>(planned.size());
     for (std::int64_t k = 0; k < count; ++k) {
-        const Planned& document = planned[static_cast<std::size_t>(k)];
+        const PlannedFile& document = planned[static_cast<std::size_t>(k)];
         const Progress share = partOf(progress, k, k + 1, count);
         documents.push_back(
             {document.target, [&imposer, &document, &source, share](PendingFile& file) {
@@ -173,15 +193,6 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
     }
     result.files = writeDocuments(documents, replace);
     return result;
-}
-
-JobSides printedSides(const SheetJob& job, SheetSet set) {
-    if (set != SheetSet::Duplex) return JobSides::OneSided;
-    // A sheet of 2 pages is upright and turns over its long edge; one of 4 lies on its side and
-    // one of 8 folds top to bottom, so both turn over the short edge. Turned backs make the
-    // other edge right.
-    const bool longEdge = (job.layout().job().pagesPerSheet == 2) != job.turnBacks;
-    return longEdge ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
 }
 
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,

@@ -97,7 +97,8 @@ struct WrittenSheets {
 
 // Writes the job's files into folder, all or none (see output_files.h); replace: files of
 // those names may be replaced. progress sees the writing of all of them as one piece of work.
-// Raises SheetError: TargetExists, CannotWrite, NotPdf for pages that cannot be read, Cancelled.
+// Raises SheetError: TargetExists, CannotWrite, NotPdf for pages that cannot be read,
+// DocumentChanged, Cancelled.
 WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
                           const std::filesystem::path& folder, bool replace,
                           const Progress& progress = {});
@@ -106,11 +107,9 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
 // the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
 // turn on. The job holds the job's copies of the sides one after another: the fronts' sets
 // come out in sheet order and the backs' reversed over the whole stack, as the stack is fed
-// back. Returns the job's number. Raises SheetError: NothingToPrint when the sides have no page, the
-// failures of printPdf, NotPdf, and Cancelled (then no job is left half-sent).
-// How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
-JobSides printedSides(const SheetJob& job, SheetSet set);
-
+// back. Returns the job's number. Raises SheetError: NothingToPrint when the sides have no
+// page, the failures of printPdf, NotPdf, DocumentChanged, and Cancelled (then no job is left
+// half-sent).
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
                 SheetSet set, const std::optional<std::vector<int>>& lines = {},
                 const Progress& progress = {});

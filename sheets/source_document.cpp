@@ -72,6 +72,11 @@ std::FILE* openInputFile(const std::string& path) {
     return file;
 }
 
+[[noreturn]] void notPdf(const std::string& path) {
+    throw SheetError(Failure::NotPdf,
+                     quotedPath(path) + " не читается как PDF: файл повреждён или это не PDF");
+}
+
 [[noreturn]] void encrypted(const std::string& path) {
     throw SheetError(Failure::Encrypted,
                      "документ " + quotedPath(path) +
@@ -138,13 +143,9 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
                                                   systemErrorText(e.getErrno()));
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) encrypted(path);
-        throw SheetError(Failure::NotPdf, quotedPath(path) +
-                                              " не читается как PDF: файл повреждён "
-                                              "или это не PDF");
+        notPdf(path);
     } catch (const std::exception&) {
-        throw SheetError(Failure::NotPdf, quotedPath(path) +
-                                              " не читается как PDF: файл повреждён "
-                                              "или это не PDF");
+        notPdf(path);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "application_title.h"
 #include "background_work.h"
 #include "document_module_loader.h"
+#include "error_report.h"
 #include "main_window.h"
 #include "printable_text.h"
 #include "qt_translation.h"
@@ -125,7 +126,7 @@ void TForm1::openDocument(const QString& path) {
     // Once the window shows the document the warning is about.
     if (!repairWarning.isEmpty()) {
         repairWarning[0] = repairWarning[0].toUpper();
-        QMessageBox::warning(this, kTitle, repairWarning + u'.');
+        QMessageBox::warning(this, kTitle, errorreport::reportText(repairWarning));
     }
 }
 
@@ -225,8 +226,8 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
     QString message = QStringLiteral("Листы сохранены:\n%1").arg(fileNames(files));
     if (removeStale) {
         QStringList kept;
-        for (const std::string& file : stale) {
-            if (!QFile::remove(QFile::decodeName(file.c_str()))) kept << shownName(file);
+        for (const std::string& file : sheets.removeStaleFiles(fileSystemName(folder))) {
+            kept << shownName(file);
         }
         message += kept.isEmpty()
                        ? QStringLiteral("\n\nПрежние оборотные стороны удалены.")
