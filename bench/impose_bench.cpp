@@ -1,80 +1,195 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Imposed sheets of a 1000-page PDF in each of the six modes, next to qpdf's own rewrite of
-// the same file (QPDFWriter with its default settings), all in one run.
+// The imposed sheets as a user makes them: the whole `listoran-layout --impose` command, from
+// exec to exit, next to `qpdf IN OUT` on the same document.
 //
-// The document is made first: every page has some lines of text and a small image of its own.
-// Then each job runs in a process of its own (this program, started again with --job) and
-// reports its time, from opening the document to the last byte written, and its peak memory,
-// the high-water mark of its resident set (VmHWM: the resident set before exec counts in the
-// maximum that wait4 reports, so that would include the benchmark's own). The jobs take
-// turns, five rounds by default, and the report gives the medians of each against the
-// rewrite's. Targets: imposing at most 1.3x the rewrite's time and peak memory, and the
-// documents of one mode together at most 1.1x the size of the source.
+// The documents are made first, in a folder of their own: a 1000-page PDF whose weight is in
+// images, Ghostscript text PDFs of 1000 and 2000 pages (ps2pdf of generated PostScript, fonts
+// embedded), 10,000 and 100,000 A4 pages with one line of text each, a page whose several
+// content streams inflate to 2 GiB, and a page with 10,000 printable annotations. Each is
+// imposed 4 per sheet on A4 one-sided, two-sided (fronts and backs files) and as the duplex
+// document, and rewritten by qpdf; the jobs take turns, and the report gives the medians of
+// each against qpdf's.
 //
-// Time is processor time, user and system: on a machine that other work shares, wall-clock
-// time also counts the waits for a free core, which come and go with the other work. The
-// wall-clock figures are printed too.
+// Each command runs under /usr/bin/time, which gives its processor time (user + system) and
+// its maximum resident set as the kernel counts them for the whole process, start-up and exit
+// included. Time is processor time: on a machine that other work shares, wall-clock time also
+// counts the waits for a free core. After each job its files are measured and removed and the
+// disk synced, outside the timing, so that no job waits on another's write-back.
 //
-//   listoran-bench-impose [ROUNDS]
+//   listoran-bench-impose [ROUNDS]     (5 by default; the two largest documents get at most 3)
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "sheet_sides.h"
-#include "layout.h"
-#include "sheet_sides.h"
-#include "sheet_imposer.h"
-
 namespace {
 
 namespace fs = std::filesystem;
-using listoran::sheets::ImposedSide;
 
-constexpr int kPages = 1000;
-constexpr int kImageSide = 64;  // pixels
 constexpr int kDefaultRounds = 5;
-constexpr double kTimeTarget = 1.3;
-constexpr double kMemoryTarget = 1.3;
-constexpr double kSizeTarget = 1.1;
+// The documents that take a minute or more per round get fewer.
+constexpr int kLargeRounds = 3;
+constexpr double kTimeTarget = 1.2;
+constexpr double kMemoryTarget = 1.2;
+constexpr double kSizeTarget = 1.05;
 
-struct Mode {
-    std::int32_t perSheet;
-    bool twoSided;
+// --- The documents ---------------------------------------------------------------------------
+
+// A PDF written object by object, for documents too large or too odd to build in memory.
+class RawPdf {
+public:
+    explicit RawPdf(const fs::path& path) : m_out(path, std::ios::binary) {
+        m_out << "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n";
+    }
+
+    // The number the next object added gets.
+    int next() const { return static_cast<int>(m_offsets.size()) + 1; }
+
+    int add(const std::string& body) {
+        m_offsets.push_back(static_cast<std::uint64_t>(m_out.tellp()));
+        const int number = static_cast<int>(m_offsets.size());
+        m_out << number << " 0 obj\n" << body << "\nendobj\n";
+        return number;
+    }
+
+    int addStream(const std::string& dict, const std::string& data) {
+        return add("<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
+                   data + "\nendstream");
+    }
+
+    void finish(int root) {
+        const auto xref = static_cast<std::uint64_t>(m_out.tellp());
+        m_out << "xref\n0 " << m_offsets.size() + 1 << "\n0000000000 65535 f \n";
+        char line[32];
+        for (const std::uint64_t offset : m_offsets) {
+            std::snprintf(line, sizeof line, "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(offset));
+            m_out << line;
+        }
+        m_out << "trailer\n<< /Size " << m_offsets.size() + 1 << " /Root " << root
+              << " 0 R >>\nstartxref\n"
+              << xref << "\n%%EOF\n";
+        m_out.close();
+        if (!m_out) throw std::runtime_error("cannot write a benchmark document");
+    }
+
+private:
+    std::ofstream m_out;
+    std::vector<std::uint64_t> m_offsets;
 };
 
-constexpr std::array<Mode, 6> kModes{
-    {{2, false}, {4, false}, {8, false}, {2, true}, {4, true}, {8, true}}};
+std::string ref(int number) { return std::to_string(number) + " 0 R"; }
 
-std::string modeName(const Mode& m) {
-    return std::string(m.twoSided ? "two-sided, " : "one-sided, ") + std::to_string(m.perSheet) +
-           " per sheet";
+std::string deflated(const std::string& data) {
+    std::string out;
+    Pl_String sink("deflated", nullptr, out);
+    Pl_Flate flate("deflate", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return out;
+}
+
+// pages: the numbers of the page objects, which name `pagesNumber` as their parent.
+int finishPageTree(RawPdf& pdf, int pagesNumber, const std::vector<int>& pages) {
+    std::string kids;
+    kids.reserve(pages.size() * 10);
+    for (const int page : pages) kids += ref(page) + ' ';
+    const int tree = pdf.add("<< /Type /Pages /Count " + std::to_string(pages.size()) +
+                             " /Kids [ " + kids + "] >>");
+    if (tree != pagesNumber) throw std::logic_error("page tree numbered out of turn");
+    return pdf.add("<< /Type /Catalog /Pages " + ref(tree) + " >>");
+}
+
+// A4 pages with one line of text each and one font that all of them share.
+void makeLines(const fs::path& path, int count) {
+    RawPdf pdf(path);
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    // Each page is its contents, then itself; the page tree comes after all of them.
+    const int tree = font + 2 * count + 1;
+    std::vector<int> pages;
+    pages.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+        const int contents = pdf.addStream("", "BT /F1 12 Tf 72 770 Td (Page " + std::to_string(k) +
+                                                   " of the document, one line of text.) Tj ET");
+        pages.push_back(pdf.add("<< /Type /Page /Parent " + ref(tree) +
+                                " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + ref(font) +
+                                " >> >> /Contents " + ref(contents) + " >>"));
+    }
+    pdf.finish(finishPageTree(pdf, tree, pages));
+}
+
+// One page whose content streams inflate to `streams` times 256 MiB: the same drawing over and
+// over, which zlib packs about a thousand to one.
+void makeLargeStreams(const fs::path& path, int streams) {
+    const std::string unit = "q 0 0 m 1 1 l S Q\n";
+    std::string plain;
+    plain.reserve(256u << 20);
+    while (plain.size() + unit.size() <= (256u << 20)) plain += unit;
+    plain.append((256u << 20) - plain.size(), '\n');
+    const std::string packed = deflated(plain);
+    plain = {};
+    RawPdf pdf(path);
+    std::string contents;
+    for (int s = 0; s < streams; ++s) {
+        contents += ref(pdf.addStream("/Filter /FlateDecode", packed)) + ' ';
+    }
+    const int tree = pdf.next() + 1;
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + ref(tree) +
+                " /MediaBox [0 0 595 842] /Resources << >> /Contents [ " + contents + "] >>");
+    pdf.finish(finishPageTree(pdf, tree, {page}));
+}
+
+// One page with `count` printable square annotations, each with an appearance of its own.
+void makeAnnotations(const fs::path& path, int count) {
+    RawPdf pdf(path);
+    std::string annotations;
+    for (int k = 0; k < count; ++k) {
+        const int x = 20 + (k % 100) * 5;
+        const int y = 20 + (k / 100) % 150 * 5;
+        const std::string colour = std::to_string(k % 7 / 7.0).substr(0, 4);
+        const int appearance =
+            pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 4 4]",
+                          colour + " 0 1 rg 0 0 4 4 re f % annotation " + std::to_string(k));
+        annotations +=
+            ref(pdf.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [" + std::to_string(x) + ' ' +
+                        std::to_string(y) + ' ' + std::to_string(x + 4) + ' ' +
+                        std::to_string(y + 4) + "] /AP << /N " + ref(appearance) + " >> >>")) +
+            ' ';
+    }
+    const int contents = pdf.addStream("", "BT /F1 12 Tf 72 800 Td (Annotations) Tj ET");
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const int tree = pdf.next() + 1;
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + ref(tree) +
+                " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + ref(font) +
+                " >> >> /Contents " + ref(contents) + " /Annots [ " + annotations + "] >>");
+    pdf.finish(finishPageTree(pdf, tree, {page}));
 }
 
 // An image of its own for each page: a gradient with a pattern that depends on the page, so
 // that it compresses about as well as a small picture does.
-std::string imagePixels(int page) {
+std::string imagePixels(int page, int side) {
     std::string pixels;
-    pixels.reserve(kImageSide * kImageSide * 3);
-    for (int y = 0; y < kImageSide; ++y) {
-        for (int x = 0; x < kImageSide; ++x) {
+    pixels.reserve(static_cast<std::size_t>(side * side * 3));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             const int pattern = (x * 7 + y * 13 + page * 31) % 5;
             pixels += static_cast<char>((x * 4 + page) & 0xff);
             pixels += static_cast<char>((y * 4 + pattern) & 0xff);
@@ -84,7 +199,7 @@ std::string imagePixels(int page) {
     return pixels;
 }
 
-std::string pageText(int page) {
+std::string imagePageText(int page) {
     std::string text = "BT /F1 11 Tf 72 770 Td 14 TL (Page " + std::to_string(page) + ") Tj\n";
     for (int line = 1; line <= 30; ++line) {
         text += "(Line " + std::to_string(line) +
@@ -94,7 +209,9 @@ std::string pageText(int page) {
     return text + "ET\n";
 }
 
-void makeDocument(const fs::path& path) {
+// Pages of text with a 64 x 64 image of their own, written by qpdf.
+void makeImages(const fs::path& path, int count) {
+    constexpr int kSide = 64;
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
@@ -103,13 +220,13 @@ void makeDocument(const fs::path& path) {
     font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
     font = pdf.makeIndirectObject(font);
     QPDFPageDocumentHelper pages(pdf);
-    for (int k = 1; k <= kPages; ++k) {
-        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, imagePixels(k));
+    for (int k = 1; k <= count; ++k) {
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, imagePixels(k, kSide));
         QPDFObjectHandle imageDict = image.getDict();
         imageDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         imageDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        imageDict.replaceKey("/Width", QPDFObjectHandle::newInteger(kImageSide));
-        imageDict.replaceKey("/Height", QPDFObjectHandle::newInteger(kImageSide));
+        imageDict.replaceKey("/Width", QPDFObjectHandle::newInteger(kSide));
+        imageDict.replaceKey("/Height", QPDFObjectHandle::newInteger(kSide));
         imageDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
         imageDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
 
@@ -125,138 +242,123 @@ void makeDocument(const fs::path& path) {
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, 595, 842}));
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(
-                                         &pdf, "q 96 0 0 96 427 700 cm /Im1 Do Q\n" + pageText(k)));
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(
+                            &pdf, "q 96 0 0 96 427 700 cm /Im1 Do Q\n" + imagePageText(k)));
         pages.addPage(page, false);
     }
     QPDFWriter writer(pdf, path.c_str());
     writer.write();
 }
 
-// The sides of the engine's layout of pages 1..kPages: fronts in sheet order, backs last
-// sheet first.
-struct Sides {
-    std::vector<ImposedSide> fronts;
-    std::vector<ImposedSide> backs;
-};
-
-Sides layoutSides(const Mode& mode) {
-    const listoran::Layout layout = listoran::layoutOf({1, kPages, mode.perSheet, mode.twoSided});
-    return {listoran::sheets::imposedSides(layout, listoran::Side::Front, false),
-            listoran::sheets::imposedSides(layout, listoran::Side::Back, false)};
-}
-
-// --- In the job's own process --------------------------------------------------------------
-
-void writeImposed(listoran::sheets::SheetImposer& imposer, const std::vector<ImposedSide>& sides,
-                  const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    const bool written = imposer.write(sides, fd, path.string());
-    ::close(fd);
-    if (!written) throw std::runtime_error("cancelled");
-}
-
-// The high-water mark of this process's resident set, in kB.
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    throw std::runtime_error("no VmHWM in /proc/self/status");
-}
-
-// Seconds of processor time, user and system, this process has used.
-double cpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// job: "rewrite" or the index of a mode. Prints its wall-clock and processor seconds and its
-// peak memory.
-int runJob(const std::string& job, const fs::path& source, const fs::path& outDir) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
-    QPDF pdf;
-    pdf.processFile(source.c_str());
-    if (job == "rewrite") {
-        QPDFWriter writer(pdf, (outDir / "rewrite.pdf").c_str());
-        writer.write();
-    } else {
-        const Mode mode = kModes.at(std::stoul(job));
-        const Sides sides = layoutSides(mode);
-        listoran::sheets::SheetImposer imposer(
-            pdf, source.string(), {mode.perSheet, mode.twoSided, listoran::sheets::kPaperA4});
-        writeImposed(imposer, sides.fronts, outDir / "front.pdf");
-        if (!sides.backs.empty()) writeImposed(imposer, sides.backs, outDir / "back.pdf");
-    }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    std::printf("%.9f %.9f %ld\n", wall.count(), cpuSeconds() - cpuStart, peakResidentKb());
-    return 0;
-}
-
-// --- In the benchmark's process -----------------------------------------------------------
-
-struct Run {
-    double wall = 0;  // seconds
-    double cpu = 0;   // seconds
-    double peak = 0;  // MB
-};
-
-// Runs this program again with --job and returns what it measured.
-Run runInChild(const std::string& job, const fs::path& source, const fs::path& outDir) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+// Runs a command, its output thrown away; raises when it fails.
+void run(const std::vector<std::string>& command, const fs::path& output = "/dev/null") {
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execl("/proc/self/exe", "listoran-bench-impose", "--job", job.c_str(), source.c_str(),
-                outDir.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (std::freopen(output.c_str(), "w", stdout) == nullptr) _exit(126);
+        ::execvp(argv[0], argv.data());
         _exit(127);
     }
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    Run run;
-    long peakKb = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lf %lf %ld", &run.wall, &run.cpu, &peakKb) != 3) {
-        throw std::runtime_error("job " + job + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string text;
+        for (const std::string& arg : command) text += arg + ' ';
+        throw std::runtime_error("failed: " + text);
     }
-    run.peak = static_cast<double>(peakKb) / 1024.0;
-    return run;
 }
 
-// Runs a job with a folder of its own for its documents, and adds up their size. Then the
-// folder goes and the disk is brought up to date, outside the timing, so that no job starts
-// while another one's documents are still being written back.
-Run runJobOnce(const std::string& job, const fs::path& source, const fs::path& folder,
-               std::uintmax_t& written) {
-    const fs::path outDir = folder / ("out-" + job);
-    fs::create_directories(outDir);
-    const Run run = runInChild(job, source, outDir);
-    written = 0;
-    for (const fs::directory_entry& file : fs::directory_iterator(outDir)) {
-        written += file.file_size();
+// Text pages in two fonts, as PostScript for Ghostscript to make a PDF of, with its fonts
+// embedded.
+void makeGhostscriptText(const fs::path& path, int count) {
+    const fs::path ps = fs::path(path).replace_extension(".ps");
+    {
+        std::ofstream out(ps);
+        out << "%!PS-Adobe-3.0\n%%Pages: " << count << "\n%%EndComments\n";
+        for (int k = 1; k <= count; ++k) {
+            out << "%%Page: " << k << ' ' << k << "\n/Times-Bold findfont 16 scalefont setfont\n"
+                << "72 780 moveto (Chapter " << (k + 9) / 10 << ", page " << k << ") show\n"
+                << "/Times-Roman findfont 11 scalefont setfont\n";
+            for (int line = 0; line < 45; ++line) {
+                out << "72 " << 750 - line * 15 << " moveto (Line " << line + 1
+                    << ": the pages of a book are put on sheets, four to a sheet, folded "
+                       "and cut.) show\n";
+            }
+            out << "showpage\n";
+        }
+        out << "%%EOF\n";
     }
-    fs::remove_all(outDir);
+    run({"ps2pdf", ps.string(), path.string()});
+    fs::remove(ps);
+}
+
+// --- The jobs --------------------------------------------------------------------------------
+
+struct Document {
+    std::string name;  // as the table shows it
+    fs::path path;
+    int rounds;
+};
+
+struct Mode {
+    std::string name;
+    std::vector<std::string> options;  // empty: qpdf's rewrite
+};
+
+const std::vector<Mode>& modes() {
+    static const std::vector<Mode> all{
+        {"qpdf IN OUT", {}},
+        {"one-sided", {"-n", "4"}},
+        {"two-sided", {"-n", "4", "-2"}},
+        {"duplex", {"-n", "4", "-2", "--duplex"}},
+    };
+    return all;
+}
+
+struct Run {
+    double cpu = 0;                     // seconds, user + system
+    double peak = 0;                    // MB, maximum resident set
+    std::vector<std::uintmax_t> files;  // the sizes of the files written, in name order
+};
+
+// Runs one job under /usr/bin/time in an empty folder, and measures what it wrote.
+Run runJob(const Mode& mode, const fs::path& source, const fs::path& folder) {
+    const fs::path out = folder / "out";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const fs::path timing = folder / "time.txt";
+    std::vector<std::string> command{"/usr/bin/time", "-f", "%U %S %M", "-o", timing.string()};
+    if (mode.options.empty()) {
+        command.insert(command.end(), {"qpdf", source.string(), (out / "rewrite.pdf").string()});
+    } else {
+        command.insert(command.end(), {LISTORAN_LAYOUT_PROGRAM, "--impose", source.string(),
+                                       "--paper", "a4", "--out-dir", out.string()});
+        command.insert(command.end(), mode.options.begin(), mode.options.end());
+    }
+    run(command);
+    Run result;
+    double user = 0, system = 0;
+    long peakKb = 0;
+    std::ifstream in(timing);
+    std::string line;
+    // /usr/bin/time puts a line of its own first when the command was ended by a signal.
+    while (std::getline(in, line)) {
+        if (std::sscanf(line.c_str(), "%lf %lf %ld", &user, &system, &peakKb) == 3) break;
+    }
+    if (peakKb == 0) throw std::runtime_error("no timing from /usr/bin/time");
+    result.cpu = user + system;
+    result.peak = static_cast<double>(peakKb) / 1024.0;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& file : fs::directory_iterator(out)) files.push_back(file);
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) result.files.push_back(fs::file_size(file));
+    fs::remove_all(out);
     ::sync();
-    return run;
+    return result;
 }
 
 double median(std::vector<double> values) {
@@ -265,82 +367,124 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// The medians of one job's runs.
-struct Figures {
-    double wall;
-    double cpu;
-    double peak;
-};
-
-Figures medians(const std::vector<Run>& runs) {
-    std::vector<double> wall, cpu, peak;
-    for (const Run& r : runs) {
-        wall.push_back(r.wall);
-        cpu.push_back(r.cpu);
-        peak.push_back(r.peak);
-    }
-    return {median(wall), median(cpu), median(peak)};
+std::string megabytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024.0));
+    return text;
 }
 
-double megabytes(std::uintmax_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+std::string fixed(double value, int decimals, const char* unit = "") {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
+    return text;
+}
+
+// The files of a job against the source: "1.01", or "0.98 / 0.97" for fronts and backs.
+std::string sizeRatios(const std::vector<std::uintmax_t>& files, std::uintmax_t source,
+                       double& largest) {
+    std::string text;
+    largest = 0;
+    // Written in name order: ...-back.pdf before ...-front.pdf; the table gives fronts first.
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        const double ratio = static_cast<double>(*it) / static_cast<double>(source);
+        largest = std::max(largest, ratio);
+        text += (text.empty() ? "" : " / ") + fixed(ratio, 2);
+    }
+    return text;
+}
 
 int runBenchmark(int rounds) {
     std::string folderName = (fs::temp_directory_path() / "listoran-bench-impose-XXXXXX").string();
     if (::mkdtemp(folderName.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     const fs::path folder = folderName;
-    const fs::path source = folder / "source.pdf";
-    makeDocument(source);
-    const std::uintmax_t sourceSize = fs::file_size(source);
+    const int large = std::min(rounds, kLargeRounds);
 
-    std::vector<std::string> jobs{"rewrite"};
-    for (std::size_t m = 0; m < kModes.size(); ++m) jobs.push_back(std::to_string(m));
-    std::vector<std::vector<Run>> runs(jobs.size());
-    std::vector<std::uintmax_t> written(jobs.size());
-    // One untimed round first: the page cache then holds the source for every job alike.
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
-        runJobOnce(jobs[j], source, folder, written[j]);
-    }
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t j = 0; j < jobs.size(); ++j) {
-            runs[j].push_back(runJobOnce(jobs[j], source, folder, written[j]));
-        }
-    }
+    std::vector<Document> documents{
+        {"1000 pages, text and an image each", folder / "images.pdf", rounds},
+        {"1000 pages, Ghostscript text", folder / "text-1000.pdf", rounds},
+        {"2000 pages, Ghostscript text", folder / "text-2000.pdf", rounds},
+        {"10,000 pages, a line each", folder / "lines-10000.pdf", rounds},
+        {"100,000 pages, a line each", folder / "lines-100000.pdf", large},
+        {"1 page, contents inflating to 2 GiB", folder / "streams.pdf", large},
+        {"1 page, 10,000 annotations", folder / "annotations.pdf", rounds},
+    };
+    std::fprintf(stderr, "making the documents in %s\n", folder.c_str());
+    makeImages(documents[0].path, 1000);
+    makeGhostscriptText(documents[1].path, 1000);
+    makeGhostscriptText(documents[2].path, 2000);
+    makeLines(documents[3].path, 10000);
+    makeLines(documents[4].path, 100000);
+    makeLargeStreams(documents[5].path, 8);
+    makeAnnotations(documents[6].path, 10000);
 
-    const Figures rewrite = medians(runs[0]);
-    const std::uintmax_t rewriteSize = written[0];
-    std::printf(
-        "Imposing a %d-page PDF (%.2f MB: text and a %d x %d image on every page) on A4 "
-        "sheets, against qpdf's rewrite of it (QPDFWriter defaults).\nMedians of %d runs, "
-        "each job in a process of its own; time from opening the source to the last byte "
-        "written,\nas processor time (user + system) and wall-clock time; peak memory: "
-        "VmHWM.\n\n",
-        kPages, megabytes(sourceSize), kImageSide, kImageSide, rounds);
-    std::printf("  %-24s %9s %6s %9s %6s %9s %6s %9s %6s\n", "job", "CPU", "ratio", "wall", "ratio",
-                "memory", "ratio", "output", "/input");
-    std::printf("  %-24s %6.0f ms %6s %6.0f ms %6s %6.1f MB %6s %6.2f MB %6.2f\n", "rewrite",
-                rewrite.cpu * 1e3, "", rewrite.wall * 1e3, "", rewrite.peak, "",
-                megabytes(rewriteSize),
-                static_cast<double>(rewriteSize) / static_cast<double>(sourceSize));
+    std::string table;
+    std::ostringstream rows;
+    rows << "| document (input) | job | CPU | peak memory | output / input |\n"
+         << "|---|---|---|---|---|\n";
+    table = rows.str();
+    rows.str({});
     bool met = true;
-    for (std::size_t m = 0; m < kModes.size(); ++m) {
-        const Figures f = medians(runs[m + 1]);
-        const std::uintmax_t size = written[m + 1];
-        const double cpuRatio = f.cpu / rewrite.cpu;
-        const double wallRatio = f.wall / rewrite.wall;
-        const double memoryRatio = f.peak / rewrite.peak;
-        const double sizeRatio = static_cast<double>(size) / static_cast<double>(sourceSize);
-        const bool modeMet =
-            cpuRatio <= kTimeTarget && memoryRatio <= kMemoryTarget && sizeRatio <= kSizeTarget;
-        met = met && modeMet;
-        std::printf("  %-24s %6.0f ms %5.2fx %6.0f ms %5.2fx %6.1f MB %5.2fx %6.2f MB %6.2f%s\n",
-                    modeName(kModes[m]).c_str(), f.cpu * 1e3, cpuRatio, f.wall * 1e3, wallRatio,
-                    f.peak, memoryRatio, megabytes(size), sizeRatio,
-                    modeMet ? "" : "  over a target");
+    std::vector<double> msPerPageOneSided;
+    for (const Document& document : documents) {
+        std::fprintf(stderr, "%s: %d rounds\n", document.name.c_str(), document.rounds);
+        const std::uintmax_t sourceSize = fs::file_size(document.path);
+        std::vector<std::vector<Run>> runs(modes().size());
+        for (int round = 0; round < document.rounds; ++round) {
+            for (std::size_t m = 0; m < modes().size(); ++m) {
+                runs[m].push_back(runJob(modes()[m], document.path, folder));
+            }
+        }
+        std::vector<double> cpu(modes().size()), peak(modes().size());
+        for (std::size_t m = 0; m < modes().size(); ++m) {
+            std::vector<double> c, p;
+            for (const Run& r : runs[m]) {
+                c.push_back(r.cpu);
+                p.push_back(r.peak);
+            }
+            cpu[m] = median(c);
+            peak[m] = median(p);
+        }
+        for (std::size_t m = 0; m < modes().size(); ++m) {
+            double largest = 0;
+            const std::string sizes = sizeRatios(runs[m].back().files, sourceSize, largest);
+            if (m == 0) {
+                rows << "| " << document.name << " (" << megabytes(sourceSize) << ") | "
+                     << modes()[m].name << " | " << fixed(cpu[m] * 1e3, 0, " ms") << " | "
+                     << fixed(peak[m], 1, " MB") << " | " << sizes << " |\n";
+                continue;
+            }
+            const double cpuRatio = cpu[m] / cpu[0];
+            const double memoryRatio = peak[m] / peak[0];
+            const bool modeMet =
+                cpuRatio <= kTimeTarget && memoryRatio <= kMemoryTarget && largest <= kSizeTarget;
+            met = met && modeMet;
+            rows << "| | " << modes()[m].name << " | " << fixed(cpuRatio, 2, "×") << " | "
+                 << fixed(memoryRatio, 2, "×") << " | " << sizes << (modeMet ? "" : " ✗") << " |\n";
+        }
+        if (document.path.filename().string().rfind("lines-", 0) == 0) {
+            msPerPageOneSided.push_back(cpu[1] * 1e3 /
+                                        std::stod(document.path.stem().string().substr(6)));
+        }
+        std::fputs(rows.str().c_str(), stderr);
+        table += rows.str();
+        rows.str({});
     }
     std::printf(
-        "\nTargets, in every mode processor time and peak memory within %.1fx the rewrite's, "
-        "and the documents of a mode within %.1fx the source's size: %s\n",
-        kTimeTarget, kSizeTarget, met ? "met" : "MISSED");
+        "The whole listoran-layout --impose command (-n 4, --paper a4) against qpdf IN OUT on "
+        "the same document, each under /usr/bin/time: processor time (user + system) and "
+        "maximum resident set, medians of %d runs taking turns (%d for the 100,000 pages and "
+        "the 2 GiB contents); the ratios are against qpdf's. Two-sided: fronts / backs.\n\n%s\n",
+        rounds, large, table.c_str());
+    if (msPerPageOneSided.size() == 2) {
+        std::printf(
+            "One-sided, processor time per page: %.3f ms at 10,000 pages, %.3f ms at "
+            "100,000.\n",
+            msPerPageOneSided[0], msPerPageOneSided[1]);
+    }
+    std::printf(
+        "\nTargets, for every document and job: processor time and peak memory within %.1fx "
+        "qpdf's, each file within %.2fx the input: %s\n",
+        kTimeTarget, kSizeTarget, met ? "met" : "MISSED (✗)");
     fs::remove_all(folder);
     return 0;
 }
@@ -349,9 +493,8 @@ int runBenchmark(int rounds) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 5 && std::string(argv[1]) == "--job") return runJob(argv[2], argv[3], argv[4]);
         const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
-        if (rounds < 1) {
+        if (rounds < 1 || argc > 2) {
             std::fprintf(stderr, "usage: %s [ROUNDS]\n", argv[0]);
             return 2;
         }

@@ -37,6 +37,8 @@ packages+=(
   fakeroot lintian equivs
   # documents: made and looked at by hand, and a private print server for the printing tests
   poppler-utils qpdf cups-daemon cups-client
+  # benchmarks: the text documents are PostScript made into PDF by Ghostscript
+  ghostscript
   # the pdftopdf filter that the print server runs for its queue with a printer's PPD
   cups-filters
   time libxdamage-dev  # benchmarks: peak memory, and the start-up probe's view of the screen
