@@ -55,6 +55,13 @@ for library in libqpdf libcups libQt6PrintSupport; do
   if grep -q "^$library" <<<"$needed"; then fail "the window links $library at start-up"; fi
 done
 
+# listoran-layout loads its printing module, beside the window's, only when it prints: libcups
+# and its chain cost every run that only writes files.
+[ -f "$(dirname "$module")/listoran-printing.so" ] ||
+  fail "the printing module is not installed beside the document module"
+needed=$(readelf -d "$root/usr/bin/listoran-layout" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+if grep -q "^libcups" <<<"$needed"; then fail "listoran-layout links libcups at start-up"; fi
+
 for page in listoran listoran-layout; do
   man -l "$share/man/man1/$page.1" >/dev/null 2>&1 || fail "man cannot read $page.1"
 done

@@ -191,6 +191,13 @@ printed=$("$layout" -n 4 -2 1 16 2>&1) || fail "$layout -n 4 -2 1 16 failed: $pr
 [ "$printed" = $'front: 16,1,14,3,12,5,10,7\nback: 8,9,6,11,4,13,2,15' ] ||
   fail "$layout -n 4 -2 1 16 printed '$printed'."
 echo "ok: $layout lists the 16-page booklet"
+# Printing comes from the packaged module, loaded only then: with no print server to reach, the
+# message is the print system's, not a missing or broken module's.
+printed=$(CUPS_SERVER=127.0.0.1:9 "$layout" --impose "$work/leaflet.pdf" --print office 2>&1)
+status=$?
+[ $status -eq 4 ] && grep -q 'служба печати' <<<"$printed" ||
+  fail "$layout --print without a print server gave status $status: $printed"
+echo "ok: $layout loads its printing module when it prints"
 
 # --- Purging: every file the package installed goes; shared folders such as
 # /usr/share/man/man1 stay.
