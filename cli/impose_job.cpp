@@ -2,6 +2,7 @@
 #include "impose_job.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -34,7 +35,8 @@ int addedBlankPages(const Layout& layout) {
 PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
-        sheets::SourceDocument source(options.pdf);
+        result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
+        sheets::SourceDocument& source = *result.source;
         noteRepairs(source, result);
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());

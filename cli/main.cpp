@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,35 @@ void occupyClosedStandardStreams() {
 struct JobOutput {
     std::string out;
     std::vector<std::string> notes;
+    // What the job leaves open until the program ends: see finished.
+    std::shared_ptr<void> kept = nullptr;
 };
+
+// Whether the program is built with AddressSanitizer, whose leak check at exit wants every
+// object taken apart.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// The status to end the program with, once its files are complete (written, closed and
+// renamed) and its output is out. Built without AddressSanitizer, the program ends here: the
+// objects of a large source document would take seconds more to take apart, for memory that
+// the system takes back at once. The sanitizer's leak check wants them taken apart.
+int finished(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    if (!kSanitized) std::_Exit(status);
+    return status;
+}
 
 JobOutput runJob(const Options& o) {
     switch (o.action) {
@@ -65,7 +95,7 @@ JobOutput runJob(const Options& o) {
         case Action::Pdf:
         case Action::Impose: {
             const PdfJobResult result = o.action == Action::Pdf ? runPdfJob(o) : runImposeJob(o);
-            JobOutput output{{}, result.notes};
+            JobOutput output{{}, result.notes, result.source};
             for (const std::string& path : result.written) output.out += printable(path) + '\n';
             return output;
         }
@@ -99,9 +129,10 @@ int main(int argc, char* argv[]) {
     if (!std::cout) {
         // The documents are the result, and they are written: only the list of them is lost.
         if (options.action == Action::Pdf || options.action == Action::Impose) {
-            return fail(kExitOk, "документы записаны, но список их путей не удалось вывести");
+            return finished(
+                fail(kExitOk, "документы записаны, но список их путей не удалось вывести"));
         }
         return fail(kExitWriteFailed, "не удалось вывести результат");
     }
-    return kExitOk;
+    return finished(kExitOk);
 }

@@ -2,6 +2,7 @@
 #include "pdf_job.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -66,7 +67,8 @@ PdfJobResult runPdfJob(const Options& options) {
     const fs::path input = options.pdf;
     PdfJobResult result;
     try {
-        sheets::SourceDocument source(options.pdf);
+        result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
+        sheets::SourceDocument& source = *result.source;
         noteRepairs(source, result);
         const Layout layout = layoutWithEveryPage(documentJob(options, source));
 

@@ -5,6 +5,7 @@
 // <name>-back.pdf. And what --pdf and --impose share.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace listoran::cli {
 struct PdfJobResult {
     std::vector<std::string> written;  // the paths of the documents, front first
     std::vector<std::string> notes;    // what the user should know of the job, one line each
+    // The source document, still open: taking apart the objects of a large document takes
+    // seconds, which a program about to end need not spend (see main.cpp).
+    std::shared_ptr<sheets::SourceDocument> source;
 };
 
 // Writes the documents of the job, all or none. A side without pages gets no document, and a
