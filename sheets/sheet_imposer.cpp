@@ -8,9 +8,11 @@
 #include <map>
 #include <new>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Concatenate.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -115,6 +117,28 @@ private:
     QPDFObjectHandle m_stream;
 };
 
+// The contents of a page with several content streams, one after another, each decoded as it
+// is written: never more of them in memory at once than the pipeline holds.
+class ConcatenatedContents : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit ConcatenatedContents(std::vector<QPDFObjectHandle> streams)
+        : m_streams(std::move(streams)) {}
+
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        // Each stream would finish the pipeline after its own data.
+        Pl_Concatenate joined("joined contents", pipeline);
+        for (QPDFObjectHandle& stream : m_streams) {
+            stream.pipeStreamData(&joined, 0, qpdf_dl_specialized);
+            // Tokens never run from one content stream into the next.
+            joined.writeCStr("\n");
+        }
+        joined.manualFinish();
+    }
+
+private:
+    std::vector<QPDFObjectHandle> m_streams;
+};
+
 // The pages of one imposed document, made in the source document itself under a catalog of
 // their own, which stands in for the source's while the document is written (see the class
 // comment of SheetImposer). On destruction the source gets its own catalog back and the
@@ -200,8 +224,13 @@ struct SheetImposer::Impl {
     SheetGrid grid;
     PaperSize sheet;
     std::vector<QPDFPageObjectHelper> pages;
-    // The form XObject of each source page in use, made once for every document.
-    std::map<std::int32_t, QPDFObjectHandle> forms;
+    // What draws a source page in use, made once for every document: its form XObject, and
+    // one of the annotations that print on it, drawn over it (null when none do).
+    struct PageForms {
+        QPDFObjectHandle page;
+        QPDFObjectHandle annotations;
+    };
+    std::map<std::int32_t, PageForms> forms;
 
     Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
         : source(source),
@@ -211,8 +240,12 @@ struct SheetImposer::Impl {
 
     // The forms are objects of the source: it gets them out of its way again.
     ~Impl() {
-        for (const auto& [page, form] : forms) {
-            source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
+        for (const auto& [page, made] : forms) {
+            for (const QPDFObjectHandle& form : {made.page, made.annotations}) {
+                if (form.isIndirect()) {
+                    source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
+                }
+            }
         }
     }
 
@@ -237,10 +270,49 @@ struct SheetImposer::Impl {
         }
     }
 
-    QPDFObjectHandle formOf(std::int32_t page) {
-        auto [it, made] = forms.try_emplace(page);
-        if (made) it->second = makeForm(pages[static_cast<std::size_t>(page - 1)]);
+    const PageForms& formsOf(std::int32_t number) {
+        auto [it, made] = forms.try_emplace(number);
+        if (made) {
+            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(number - 1)];
+            it->second.page = makeForm(page);
+            it->second.annotations = makeAnnotationsForm(page, it->second.page);
+        }
         return it->second;
+    }
+
+    // The annotations of a page that print (shown, not hidden, with an appearance), as one
+    // form XObject in the space of the page's own form: a form of a page leaves its
+    // annotations out. Null when there are none. Each annotation's appearance is placed as a
+    // viewer places it, by its rectangle; the names are given in turn, so that the time grows
+    // with the number of annotations and not with its square.
+    QPDFObjectHandle makeAnnotationsForm(QPDFPageObjectHelper& page,
+                                         const QPDFObjectHandle& pageForm) {
+        QPDFObjectHandle rotateKey = page.getAttribute("/Rotate", false);
+        const int rotate = rotateKey.isInteger() ? rotateKey.getIntValueAsInt() : 0;
+        QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
+        std::string content;
+        int count = 0;
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations()) {
+            const std::string name = "/Fxo" + std::to_string(count);
+            const std::string placed = annotation.getPageContentForAppearance(
+                name, rotate, an_print, an_invisible | an_hidden);
+            if (placed.empty()) continue;
+            appearances.replaceKey(name, annotation.getAppearanceStream("/N"));
+            content += placed;
+            ++count;
+        }
+        if (count == 0) return QPDFObjectHandle::newNull();
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&source, content);
+        QPDFObjectHandle dict = form.getDict();
+        QPDFObjectHandle pageDict = QPDFObjectHandle(pageForm).getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/BBox", pageDict.getKey("/BBox"));
+        if (pageDict.hasKey("/Matrix")) dict.replaceKey("/Matrix", pageDict.getKey("/Matrix"));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", appearances);
+        dict.replaceKey("/Resources", resources);
+        return form;
     }
 
     static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
@@ -263,6 +335,11 @@ struct SheetImposer::Impl {
             QPDFObjectHandle stored = contents.getDict();
             form.replaceStreamData(std::make_shared<StoredContents>(contents),
                                    stored.getKey("/Filter"), stored.getKey("/DecodeParms"));
+        } else if (contents.isArray()) {
+            // The library's own form joins the streams in memory first, each decoded whole:
+            // 2 GiB of inflated contents took 4 GB.
+            form.replaceStreamData(std::make_shared<ConcatenatedContents>(page.getPageContents()),
+                                   QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
         return form;
     }
@@ -281,14 +358,21 @@ struct SheetImposer::Impl {
             if (!side.pages[cell]) continue;
             const std::int32_t number = *side.pages[cell];
             const std::string name = "/Pg" + std::to_string(number);
-            const QPDFObjectHandle form = formOf(number);
+            PageForms made = formsOf(number);
+            QPDFObjectHandle form = made.page;
             xobjects.replaceKey(name, form);
             const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
             // The largest size that fits the cell, centred, as placeFormXObject places a
             // form; a sheet has no /Rotate or /UserUnit to undo.
             const QPDFMatrix placement = sheetPage.getMatrixForFormXObjectPlacement(
                 form, {r.left, r.bottom, r.right, r.top}, false, true, true);
-            content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
+            content += "q\n" + matrixOperator(placement) + name + " Do\n";
+            if (made.annotations.isStream()) {
+                const std::string annotationsName = "/An" + std::to_string(number);
+                xobjects.replaceKey(annotationsName, made.annotations);
+                content += annotationsName + " Do\n";
+            }
+            content += "Q\n";
         }
         if (side.turned) content += "Q\n";
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -353,10 +437,9 @@ struct SheetImposer::Impl {
 SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSettings& settings)
     : m_impl(std::make_unique<Impl>(source, std::move(sourceName), settings)) {
     try {
-        // A form XObject of a page leaves out the page's annotations: the printed ones
-        // (filled-in form fields, stamps) join their page's contents instead.
+        // Filled-in form fields print by their appearances, made here when the form asks a
+        // viewer to make them.
         QPDFAcroFormDocumentHelper(source).generateAppearancesIfNeeded();
-        QPDFPageDocumentHelper(source).flattenAnnotations(an_print, an_invisible | an_hidden);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
     } catch (const std::bad_alloc&) {
         throw;
