@@ -17,6 +17,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -85,13 +86,12 @@ private:
     std::vector<unsigned char> m_buffer;
 };
 
-// "a b c d e f cm": the operator that sets the matrix, its numbers written as qpdf writes
-// them (at most five decimals, no trailing zeros), with std::to_chars: printed through a
-// string stream, as qpdf prints them, they took 6% of the work of a job with one page per
-// side.
-std::string matrixOperator(const QPDFMatrix& m) {
+// Numbers of an operator, each followed by a space, written as qpdf writes them (at most five
+// decimals, no trailing zeros), with std::to_chars: printed through a string stream, as qpdf
+// prints them, they took 6% of the work of a job with one page per side.
+std::string numbersText(std::initializer_list<double> values) {
     std::string text;
-    for (const double value : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+    for (const double value : values) {
         char number[32];
         char* end =
             std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 5).ptr;
@@ -101,7 +101,12 @@ std::string matrixOperator(const QPDFMatrix& m) {
         text += digits == "-0" ? "0" : digits;
         text += ' ';
     }
-    return text + "cm\n";
+    return text;
+}
+
+// "a b c d e f cm": the operator that sets the matrix.
+std::string matrixOperator(const QPDFMatrix& m) {
+    return numbersText({m.a, m.b, m.c, m.d, m.e, m.f}) + "cm\n";
 }
 
 // The bytes of a page's one content stream as the source stores them, still compressed.
@@ -344,12 +349,74 @@ struct SheetImposer::Impl {
         return form;
     }
 
+    // The content streams of a page that has several, each stored as it is, or nothing for a
+    // page with one or none.
+    static std::vector<QPDFObjectHandle> severalContentStreams(QPDFPageObjectHelper& page) {
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        if (!contents.isArray() || contents.getArrayNItems() < 2) return {};
+        std::vector<QPDFObjectHandle> streams = contents.getArrayAsVector();
+        for (QPDFObjectHandle& stream : streams) {
+            if (!stream.isStream() || stream.getDict().hasKey("/F")) return {};
+        }
+        return streams;
+    }
+
+    // The resources of the pages of a side whose content streams the side lists among its own
+    // (see makeSide): those of the first such page, and of the others with the very same
+    // resources. Null when the side has none.
+    QPDFObjectHandle sharedResources(const ImposedSide& side, std::set<std::int32_t>& listed) {
+        QPDFObjectHandle shared;
+        for (const Cell& cell : side.pages) {
+            if (!cell) continue;
+            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(*cell - 1)];
+            if (severalContentStreams(page).empty()) continue;
+            QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+            if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
+            if (shared.isInitialized() &&
+                !(resources.isIndirect() && resources.getObjGen() == shared.getObjGen())) {
+                continue;
+            }
+            if (!shared.isInitialized()) shared = resources;
+            listed.insert(*cell);
+        }
+        return shared;
+    }
+
+    // One side of a sheet. Each page is its form XObject, placed in its cell, with its
+    // annotations' form over it. A page with several content streams is the exception: a form
+    // has one, which would be theirs decoded one after another and compressed again (a page of
+    // 2 GiB of inflated contents took 14 s). The side lists them among its own contents
+    // instead, between the operators that place and clip them, so that they are written as
+    // stored, under the side's resources, which are that page's. Pages of several streams
+    // with other resources than the first one's are still forms.
     QPDFObjectHandle makeSide(SheetDocument& document, const ImposedSide& side) {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         QPDFPageObjectHelper sheetPage(page);
+        std::set<std::int32_t> listed;
+        const QPDFObjectHandle shared = sharedResources(side, listed);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        if (shared.isInitialized()) {
+            resources = QPDFObjectHandle(shared).shallowCopy();
+            QPDFObjectHandle own = resources.getKey("/XObject");
+            if (own.isDictionary()) xobjects = own.shallowCopy();
+        }
+        // The side's own names, none of them one that the listed pages use.
+        const auto nameFor = [&xobjects](std::string name) {
+            while (xobjects.hasKey(name)) name += '_';
+            return name;
+        };
+        std::vector<QPDFObjectHandle> parts;
         std::string content;
+        const auto endPart = [&] {
+            if (content.empty()) return;
+            QPDFObjectHandle placements = document.newStream(content);
+            // A few hundred bytes: compressing them would cost more time than it saves space.
+            placements.setFilterOnWrite(false);
+            parts.push_back(placements);
+            content.clear();
+        };
         // A turned side: the whole sheet rotated by 180° about its centre.
         if (side.turned) {
             content = "q\n" + matrixOperator({-1, 0, 0, -1, sheet.width, sheet.height});
@@ -357,31 +424,51 @@ struct SheetImposer::Impl {
         for (std::size_t cell = 0; cell < side.pages.size(); ++cell) {
             if (!side.pages[cell]) continue;
             const std::int32_t number = *side.pages[cell];
-            const std::string name = "/Pg" + std::to_string(number);
             PageForms made = formsOf(number);
             QPDFObjectHandle form = made.page;
-            xobjects.replaceKey(name, form);
             const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
             // The largest size that fits the cell, centred, as placeFormXObject places a
             // form; a sheet has no /Rotate or /UserUnit to undo.
             const QPDFMatrix placement = sheetPage.getMatrixForFormXObjectPlacement(
                 form, {r.left, r.bottom, r.right, r.top}, false, true, true);
-            content += "q\n" + matrixOperator(placement) + name + " Do\n";
-            if (made.annotations.isStream()) {
-                const std::string annotationsName = "/An" + std::to_string(number);
-                xobjects.replaceKey(annotationsName, made.annotations);
-                content += annotationsName + " Do\n";
+            if (listed.count(number) != 0) {
+                // What the form would do: its matrix, then its box as the clip.
+                QPDFObjectHandle formDict = form.getDict();
+                content += "q\n" + matrixOperator(placement);
+                if (formDict.getKey("/Matrix").isMatrix()) {
+                    content +=
+                        matrixOperator(QPDFMatrix(formDict.getKey("/Matrix").getArrayAsMatrix()));
+                }
+                const QPDFObjectHandle::Rectangle box =
+                    formDict.getKey("/BBox").getArrayAsRectangle();
+                content += numbersText({box.llx, box.lly, box.urx - box.llx, box.ury - box.lly}) +
+                           "re W n\n";
+                endPart();
+                for (QPDFObjectHandle& stream :
+                     severalContentStreams(pages[static_cast<std::size_t>(number - 1)])) {
+                    parts.push_back(stream);
+                }
+                content += "\nQ\n";
+            } else {
+                const std::string name = nameFor("/Pg" + std::to_string(number));
+                xobjects.replaceKey(name, form);
+                content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
             }
-            content += "Q\n";
+            if (made.annotations.isStream()) {
+                const std::string name = nameFor("/An" + std::to_string(number));
+                xobjects.replaceKey(name, made.annotations);
+                content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
+            }
         }
         if (side.turned) content += "Q\n";
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        endPart();
         resources.replaceKey("/XObject", xobjects);
         page.replaceKey("/Resources", resources);
-        QPDFObjectHandle placements = document.newStream(content);
-        // A few hundred bytes: compressing them would cost more time than it saves space.
-        placements.setFilterOnWrite(false);
-        page.replaceKey("/Contents", placements);
+        if (parts.size() == 1) {
+            page.replaceKey("/Contents", parts.front());
+        } else {
+            page.replaceKey("/Contents", QPDFObjectHandle::newArray(parts));
+        }
         return page;
     }
 
