@@ -492,9 +492,12 @@ struct SheetImposer::Impl {
         document.standInForTheSource();
         QPDFWriter writer(source);
         writer.setOutputPipeline(&output);
-        // Form XObjects came with PDF 1.2; otherwise the source's version and, as the writer
-        // does by default, its object streams.
+        // Form XObjects came with PDF 1.2; otherwise the source's version. The objects go into
+        // object streams (and the version to 1.5), also from a source without them: a form and
+        // a side for every few pages made the sheets of a document of short pages a third
+        // larger than the document, and packed they are about its size.
         writer.setMinimumPDFVersion("1.2");
+        writer.setObjectStreamMode(qpdf_o_generate);
         writer.registerProgressReporter(std::make_shared<WriterProgress>(report, count, count));
         writer.write();
         report(total);
