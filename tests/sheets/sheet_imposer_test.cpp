@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -319,6 +321,66 @@ TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirTri
     ASSERT_EQ(sheets[2].words.size(), 1u);
     EXPECT_EQ(sheets[2].words[0].text, "three");
     EXPECT_TRUE(sheets[3].words.empty());
+}
+
+// A page of several content streams is drawn from the streams as they are stored, never
+// decoded and compressed again, with its own resources: beside a second such page with other
+// resources on the same side, and beside names of its own that the side's names must not take.
+TEST_F(SheetImposerTest, PagesOfSeveralContentStreamsKeepTheirStoredBytesAndTheirResources) {
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(m_source).getAllPages();
+    // Compressed here, so that the sheets' bytes can be told from the writer's own.
+    std::set<std::string> packed;
+    const auto flateStream = [this, &packed](const std::string& text) {
+        std::string data;
+        Pl_String sink("packed", nullptr, data);
+        Pl_Flate flate("flate", &sink, Pl_Flate::a_deflate);
+        flate.writeString(text);
+        flate.finish();
+        packed.insert(data);
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&m_source);
+        stream.replaceStreamData(data, QPDFObjectHandle::newName("/FlateDecode"),
+                                 QPDFObjectHandle::newNull());
+        return stream;
+    };
+    const QPDFObjectHandle font = m_source.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    // Page 1 draws a form of its own named /Pg2, the name the side would give page 2.
+    QPDFObjectHandle mark =
+        QPDFObjectHandle::newStream(&m_source, "BT /Fm 20 Tf 10 10 Td (mark) Tj ET");
+    mark.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    mark.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    mark.getDict().replaceKey("/BBox", QPDFObjectHandle::newFromRectangle({0, 0, 420, 100}));
+    mark.getDict().replaceKey("/Resources", QPDFObjectHandle::parse("<< /Font << >> >>"));
+    mark.getDict().getKey("/Resources").getKey("/Font").replaceKey("/Fm", font);
+    for (int k : {0, 1}) {
+        const std::string name = k == 0 ? "/Fa" : "/Fb";
+        QPDFObjectHandle split = QPDFObjectHandle::newArray();
+        split.appendItem(flateStream("BT " + name + " 24 Tf 10 561 Td"));
+        split.appendItem(flateStream(std::string(k == 0 ? "(one)" : "(two)") + " Tj ET" +
+                                     (k == 0 ? " /Pg2 Do" : "")));
+        QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /Font << >> /XObject << >> >>");
+        resources.getKey("/Font").replaceKey(name, font);
+        if (k == 0) resources.getKey("/XObject").replaceKey("/Pg2", mark);
+        pages[k].getObjectHandle().replaceKey("/Resources", m_source.makeIndirectObject(resources));
+        pages[k].getObjectHandle().replaceKey("/Contents", split);
+    }
+
+    SheetImposer imposer(m_source, "source.pdf", {2, false, kPaperA4});
+    std::string bytes;
+    ASSERT_TRUE(imposer.write({{{1, 2}}}, bytes));
+    EXPECT_THAT(wordsOf(bytes), ElementsAre(UnorderedElementsAre("one", "mark", "two")));
+
+    QPDF sheets;
+    sheets.processMemoryFile("sheets", bytes.data(), bytes.size());
+    std::set<std::string> stored;
+    for (QPDFObjectHandle& stream :
+         QPDFPageDocumentHelper(sheets).getAllPages().at(0).getPageContents()) {
+        const std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+        const std::string data(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+        if (packed.count(data) != 0) stored.insert(data);
+    }
+    // Page 1's own two streams, byte for byte; page 2's are its form's.
+    EXPECT_EQ(stored.size(), 2u);
 }
 
 // The sheets are made inside the source document while they are written: afterwards, also
