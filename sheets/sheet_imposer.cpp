@@ -230,7 +230,7 @@ struct SheetImposer::Impl {
     PaperSize sheet;
     std::vector<QPDFPageObjectHelper> pages;
     // What draws a source page in use, made once for every document: its form XObject, and
-    // one of the annotations that print on it, drawn over it (null when none do).
+    // one form of the annotations that print on it, drawn over it (null when none do).
     struct PageForms {
         QPDFObjectHandle page;
         QPDFObjectHandle annotations;
