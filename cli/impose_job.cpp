@@ -35,7 +35,7 @@ PdfJobResult runImposeJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
-        noteRepairs(source, result);
+        noteDocument(source, result);
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
         if (const int blanks = addedBlankPages(job.layout()); blanks > 0) {

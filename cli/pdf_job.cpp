@@ -35,10 +35,8 @@ fs::path outputFolder(const Options& options) {
     return folder;
 }
 
-void noteRepairs(const sheets::SourceDocument& source, PdfJobResult& result) {
-    if (std::string note = sheets::repairNote(source); !note.empty()) {
-        result.notes.push_back(std::move(note));
-    }
+void noteDocument(const sheets::SourceDocument& source, PdfJobResult& result) {
+    for (std::string& note : sheets::documentNotes(source)) result.notes.push_back(std::move(note));
 }
 
 Job documentJob(const Options& options, const sheets::SourceDocument& source) {
@@ -67,7 +65,7 @@ PdfJobResult runPdfJob(const Options& options) {
     PdfJobResult result;
     try {
         sheets::SourceDocument source(options.pdf);
-        noteRepairs(source, result);
+        noteDocument(source, result);
         const Layout layout = layoutWithEveryPage(documentJob(options, source));
 
         const fs::path folder = outputFolder(options);

@@ -10,7 +10,6 @@
 #include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -18,6 +17,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "form_fields.h"
+#include "optional_content.h"
+#include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "sheet_grid.h"
@@ -136,6 +138,9 @@ public:
         QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
         catalog.replaceKey("/Pages", m_pages);
+        // What the source hides in print stays hidden on the sheets.
+        QPDFObjectHandle optionalContent = printedOptionalContent(source);
+        if (!optionalContent.isNull()) catalog.replaceKey("/OCProperties", optionalContent);
         m_catalog = keep(source.makeIndirectObject(catalog));
     }
 
@@ -243,15 +248,27 @@ struct SheetImposer::Impl {
         return it->second;
     }
 
+    // The form shows what a viewer shows of the page, its crop box, turned as the viewer
+    // turns it; placed by its box, the form then stands in its cell as the page on screen.
+    static void showAsViewersDo(QPDFPageObjectHelper& page, QPDFObjectHandle dict) {
+        dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(shownBox(page)));
+        const int rotation = shownRotation(page);
+        if (rotation == 0) {
+            dict.removeKey("/Matrix");
+        } else {
+            dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(rotationMatrix(rotation)));
+        }
+    }
+
     static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
         QPDFObjectHandle form = page.getFormXObjectForPage();
-        // The form holds copies of the page's resources and trim box, made so that changing
+        // The form holds copies of the page's resources and boxes, made so that changing
         // the form leaves the page alone. Nothing changes either here, and for a document of
         // 1000 pages the copies came to a quarter of the memory of the document itself: the
         // form shares the page's own instead.
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
-        dict.replaceKey("/BBox", page.getTrimBox(false));
+        showAsViewersDo(page, dict);
         // The form's contents are the page's contents joined and decompressed, for the writer
         // to compress again. A page with one content stream, the usual case, gives the form
         // that stream's stored bytes instead: the work of a copy, not of zlib twice per page.
@@ -355,7 +372,8 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
     try {
         // A form XObject of a page leaves out the page's annotations: the printed ones
         // (filled-in form fields, stamps) join their page's contents instead.
-        QPDFAcroFormDocumentHelper(source).generateAppearancesIfNeeded();
+        makeFieldAppearances(source);
+        keepAnnotationsInTheirGroups(source);
         QPDFPageDocumentHelper(source).flattenAnnotations(an_print, an_invisible | an_hidden);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
     } catch (const std::bad_alloc&) {

@@ -10,11 +10,17 @@
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
+#include <utility>
 
 #include "file_version.h"
+#include "form_fields.h"
+#include "optional_content.h"
+#include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "system_error_text.h"
@@ -83,6 +89,31 @@ std::FILE* openInputFile(const std::string& path) {
                          " зашифрован паролем на открытие, а такие PDF не поддерживаются");
 }
 
+// Walks the page tree from the catalog without recursion, as deep as it goes, and refuses one
+// deeper than kMaxPageTreeDepth: qpdf walks it recursively, and a tree thousands of levels
+// deep, a few megabytes of PDF, overflowed the stack. A node met twice is not followed again,
+// so a loop ends here and is left to qpdf, which reports it.
+void checkPageTreeDepth(QPDF& pdf, const std::string& path) {
+    QPDFObjectHandle root = pdf.getRoot();
+    if (!root.isDictionary()) return;
+    std::vector<std::pair<QPDFObjectHandle, int>> open{{root.getKey("/Pages"), 1}};
+    std::set<QPDFObjGen> seen;
+    while (!open.empty()) {
+        auto [node, depth] = std::move(open.back());
+        open.pop_back();
+        if (!node.isDictionary()) continue;
+        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
+        if (depth > kMaxPageTreeDepth) {
+            throw SheetError(Failure::NotPdf, "документ " + quotedPath(path) +
+                                                  " не читается: его дерево страниц глубже " +
+                                                  std::to_string(kMaxPageTreeDepth) + " уровней");
+        }
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) continue;
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector()) open.emplace_back(kid, depth + 1);
+    }
+}
+
 // The content streams of a page: none for a page without contents; a null stands for a stream
 // that the document refers to but does not have.
 std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper& page) {
@@ -116,6 +147,8 @@ struct SourceDocument::Impl {
     std::vector<QPDFPageObjectHelper> pages;
     bool repaired = false;
     std::vector<std::int32_t> unreadablePages;
+    std::vector<std::int32_t> pagesWithoutSize;
+    std::vector<std::string> fieldsNotShown;
 };
 
 SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_unique<Impl>()) {
@@ -134,8 +167,11 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
                              "печать документа " + quotedPath(path) +
                                  " запрещена его автором, а листы из него делаются для печати");
         }
+        checkPageTreeDepth(pdf, path);
         m_impl->pages = QPDFPageDocumentHelper(pdf).getAllPages();
         checkContents();
+        giveEveryPageASize();
+        findFieldsNotShown();
     } catch (const SheetError&) {
         throw;
     } catch (const QPDFSystemError& e) {
@@ -183,6 +219,30 @@ void SourceDocument::checkContents() {
     }
 }
 
+// A viewer shows a page without a usable media box as a Letter page; without one, the page
+// had no size on the sheets and came out blank. The box is given in memory only.
+void SourceDocument::giveEveryPageASize() {
+    for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
+        QPDFPageObjectHelper& page = m_impl->pages[i];
+        if (usableBox(page.getAttribute("/MediaBox", false))) continue;
+        page.getObjectHandle().replaceKey("/MediaBox",
+                                          QPDFObjectHandle::newFromRectangle(viewerDefaultBox()));
+        m_impl->pagesWithoutSize.push_back(static_cast<std::int32_t>(i + 1));
+    }
+}
+
+// Only what the user is told depends on the fields: a form too damaged to read leaves them
+// as they are, and the document is read all the same.
+void SourceDocument::findFieldsNotShown() {
+    try {
+        m_impl->fieldsNotShown = sheets::fieldsNotShown(m_impl->pdf);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        m_impl->fieldsNotShown.clear();
+    }
+}
+
 SourceDocument::~SourceDocument() = default;
 
 std::int32_t SourceDocument::pageCount() const {
@@ -206,6 +266,14 @@ const std::vector<std::int32_t>& SourceDocument::unreadablePages() const {
     return m_impl->unreadablePages;
 }
 
+const std::vector<std::int32_t>& SourceDocument::pagesWithoutSize() const {
+    return m_impl->pagesWithoutSize;
+}
+
+const std::vector<std::string>& SourceDocument::fieldsNotShown() const {
+    return m_impl->fieldsNotShown;
+}
+
 void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                                 const std::string& outName) {
     try {
@@ -215,6 +283,13 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         QPDFPageDocumentHelper resultPages(result);
         for (std::int32_t page : pages) {
             resultPages.addPage(m_impl->pages.at(static_cast<std::size_t>(page - 1)), false);
+        }
+        // What the document hides in print stays hidden in its pages printed from here.
+        QPDFObjectHandle optionalContent = printedOptionalContent(
+            m_impl->pdf,
+            [&result](QPDFObjectHandle group) { return result.copyForeignObject(group); });
+        if (!optionalContent.isNull()) {
+            result.getRoot().replaceKey("/OCProperties", optionalContent);
         }
         QPDFWriter writer(result, outName.c_str(), out, false);
         // The pages keep the permissions their author gave them, as the imposed sheets do.
@@ -244,6 +319,33 @@ std::string repairNote(const SourceDocument& source) {
     }
     return note + "; страницы " + pageRanges(lost) +
            " прочитать не удалось, на листах они будут пустыми";
+}
+
+std::vector<std::string> documentNotes(const SourceDocument& source) {
+    std::vector<std::string> notes;
+    if (std::string note = repairNote(source); !note.empty()) notes.push_back(std::move(note));
+    const std::string document = " документа " + quotedPath(source.path());
+    if (const auto& pages = source.pagesWithoutSize(); !pages.empty()) {
+        const bool one = pages.size() == 1;
+        notes.push_back(std::string(one ? "у страницы " : "у страниц ") + pageRanges(pages) +
+                        document +
+                        " нет верного размера (MediaBox): " + (one ? "она взята" : "они взяты") +
+                        " размером Letter, 612 × 792 пт, как в программах просмотра");
+    }
+    if (const auto& fields = source.fieldsNotShown(); !fields.empty()) {
+        std::string names;
+        for (const std::string& name : fields) {
+            names += (names.empty() ? "" : ", ") + quotedText(name);
+        }
+        notes.push_back(fields.size() == 1
+                            ? "поле формы " + names + document +
+                                  " на листах будет пустым: его значение набрано знаками, "
+                                  "которых нет в шрифте поля, а своего вида у поля нет"
+                            : "поля формы " + names + document +
+                                  " на листах будут пустыми: их значения набраны знаками, "
+                                  "которых нет в шрифте полей, а своего вида у полей нет");
+    }
+    return notes;
 }
 
 }  // namespace listoran::sheets

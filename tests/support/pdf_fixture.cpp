@@ -95,6 +95,44 @@ void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPa
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void makeDeepPageTree(const std::filesystem::path& path, int depth) {
+    // Objects: 1 the catalog, 2 the font, 3 the page's contents, then the tree's nodes from
+    // the top, the last of them the page.
+    const std::string contents = "BT /F1 36 Tf 20 80 Td (1) Tj ET\n";
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 4 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" + contents + "endstream"};
+    for (int level = 1; level <= depth; ++level) {
+        const int number = level + 3;
+        const std::string parent =
+            level == 1 ? "" : " /Parent " + std::to_string(number - 1) + " 0 R";
+        if (level < depth) {
+            objects.push_back("<< /Type /Pages /Kids [" + std::to_string(number + 1) +
+                              " 0 R] /Count 1" + parent + " >>");
+        } else {
+            objects.push_back("<< /Type /Page" + parent +
+                              " /MediaBox [0 0 200 200] /Resources << /Font << /F1 2 0 R >> >> "
+                              "/Contents 3 0 R >>");
+        }
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary) << pdf;
+}
+
 std::vector<int> sourcePages(const std::filesystem::path& path) {
     QPDF pdf;
     pdf.processFile(path.c_str());
