@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <new>
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
@@ -112,6 +114,70 @@ void checkPageTreeDepth(QPDF& pdf, const std::string& path) {
         if (!kids.isArray()) continue;
         for (QPDFObjectHandle& kid : kids.getArrayAsVector()) open.emplace_back(kid, depth + 1);
     }
+}
+
+// The indirect objects that an object refers to, directly or through the arrays and
+// dictionaries within it, leaving out pages, the page tree and /Parent, as qpdf does when it
+// copies a page.
+std::vector<QPDFObjectHandle> referencesOf(QPDFObjectHandle object) {
+    std::vector<QPDFObjectHandle> found;
+    std::vector<QPDFObjectHandle> open{object.isStream() ? object.getDict() : object};
+    const auto take = [&](QPDFObjectHandle item) {
+        if (!item.isIndirect()) {
+            open.push_back(item);
+        } else if (!item.isPageObject() && !item.isPagesObject()) {
+            found.push_back(item);
+        }
+    };
+    while (!open.empty()) {
+        QPDFObjectHandle next = open.back();
+        open.pop_back();
+        if (next.isArray()) {
+            for (QPDFObjectHandle& item : next.getArrayAsVector()) take(item);
+        } else if (next.isDictionary()) {
+            for (auto& [key, item] : next.ditems()) {
+                if (key != "/Parent") take(item);
+            }
+        }
+    }
+    return found;
+}
+
+// Whether the objects a page refers to nest deeper than limit indirect objects: qpdf copies
+// them into another document recursively, and a chain of thousands of forms, each drawing the
+// next, overflowed the stack. Walked without recursion; heights are kept, as objects such as
+// fonts are shared, and a loop is cut where it closes.
+bool nestsDeeperThan(QPDFObjectHandle page, int limit, std::map<QPDFObjGen, int>& heights) {
+    struct Frame {
+        QPDFObjGen objGen;
+        std::vector<QPDFObjectHandle> references;
+        std::size_t next = 0;
+        int tallest = 0;
+    };
+    std::vector<Frame> path{{page.getObjGen(), referencesOf(page)}};
+    std::set<QPDFObjGen> onPath{page.getObjGen()};
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next < frame.references.size()) {
+            QPDFObjectHandle reference = frame.references[frame.next++];
+            const QPDFObjGen objGen = reference.getObjGen();
+            if (const auto known = heights.find(objGen); known != heights.end()) {
+                frame.tallest = std::max(frame.tallest, known->second);
+            } else if (!onPath.contains(objGen)) {
+                if (static_cast<int>(path.size()) >= limit) return true;
+                onPath.insert(objGen);
+                path.push_back({objGen, referencesOf(reference)});
+            }
+            continue;
+        }
+        const int height = frame.tallest + 1;
+        if (height > limit) return true;
+        heights[frame.objGen] = height;
+        onPath.erase(frame.objGen);
+        path.pop_back();
+        if (!path.empty()) path.back().tallest = std::max(path.back().tallest, height);
+    }
+    return false;
 }
 
 // The content streams of a page: none for a page without contents; a null stands for a stream
@@ -281,8 +347,18 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         result.setSuppressWarnings(true);
         result.emptyPDF();
         QPDFPageDocumentHelper resultPages(result);
+        std::map<QPDFObjGen, int> heights;
         for (std::int32_t page : pages) {
-            resultPages.addPage(m_impl->pages.at(static_cast<std::size_t>(page - 1)), false);
+            QPDFPageObjectHelper& source = m_impl->pages.at(static_cast<std::size_t>(page - 1));
+            if (nestsDeeperThan(source.getObjectHandle(), kMaxPageTreeDepth, heights)) {
+                throw SheetError(Failure::NotPdf,
+                                 "страницу " + std::to_string(page) + " документа " +
+                                     quotedPath(m_impl->path) +
+                                     " не удалось прочитать: её объекты вложены друг в друга "
+                                     "глубже " +
+                                     std::to_string(kMaxPageTreeDepth) + " уровней");
+            }
+            resultPages.addPage(source, false);
         }
         // What the document hides in print stays hidden in its pages printed from here.
         QPDFObjectHandle optionalContent = printedOptionalContent(
@@ -296,6 +372,8 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         if (m_impl->pdf.isEncrypted()) writer.copyEncryptionParameters(m_impl->pdf);
         writer.setMinimumPDFVersion(m_impl->pdf.getVersionAsPDFVersion());
         writer.write();
+    } catch (const SheetError&) {
+        throw;
     } catch (const std::exception&) {
         const int error = errno;
         if (std::ferror(out) != 0) {

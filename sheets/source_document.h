@@ -12,7 +12,8 @@ class QPDF;
 
 namespace listoran::sheets {
 
-// The deepest page tree that is read: deeper ones are refused as damaged.
+// The deepest page tree that is read, and the deepest nesting of the objects of a page that
+// is copied as it is: deeper ones are refused as damaged.
 inline constexpr int kMaxPageTreeDepth = 1000;
 
 class SourceDocument {
@@ -53,7 +54,8 @@ public:
 
     // Writes a new document of the given pages (numbers from 1, in this order) to out, which
     // is named outName in messages. Raises SheetError: CannotWrite when out cannot be
-    // written, NotPdf when the pages cannot be read from the source.
+    // written, NotPdf when the pages cannot be read from the source or the objects of one
+    // nest deeper than kMaxPageTreeDepth.
     void writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                     const std::string& outName);
 

@@ -217,6 +217,43 @@ TEST(SourceDocument, RefusesAPageTreeDeeperThanTheLimitAndReadsOneWithinIt) {
     }
 }
 
+// Forms that draw forms, thousands deep: the sheets place the page as a whole and take them,
+// but copying the page as it is walks them recursively in qpdf, so a page whose objects nest
+// deeper than the limit is refused there; one within it is copied.
+TEST(SourceDocument, RefusesToCopyAPageWhoseObjectsNestDeeperThanTheLimit) {
+    for (const int depth : {kMaxPageTreeDepth - 2, 30000}) {
+        SCOPED_TRACE(depth);
+        const TempDir dir;
+        const fs::path path = dir.path() / "forms.pdf";
+        test::makeNestedForms(path, depth);
+        SourceDocument source(path.string());
+        const SheetJob job(layoutOf({1, 1, 2, false}), source.path(), source.pageCount());
+        const WrittenSheets written = writeSheets(job, source, dir.path(), false);
+        EXPECT_THAT(test::shownPages(written.files.at(0)), ElementsAre("1"));
+
+        const fs::path pages = dir.path() / "pages.pdf";
+        std::FILE* out = std::fopen(pages.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        if (depth <= kMaxPageTreeDepth) {
+            SourceDocument(path.string()).writePages({1}, out, "pages.pdf");
+            ASSERT_EQ(std::fclose(out), 0);
+            EXPECT_THAT(test::shownPages(pages), ElementsAre("1"));
+            continue;
+        }
+        try {
+            SourceDocument(path.string()).writePages({1}, out, "pages.pdf");
+            ADD_FAILURE() << "copied";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), Failure::NotPdf);
+            EXPECT_EQ(std::string(e.what()),
+                      "страницу 1 документа «" + path.string() +
+                          "» не удалось прочитать: её объекты вложены друг в друга глубже 1000 "
+                          "уровней");
+        }
+        std::fclose(out);
+    }
+}
+
 // A viewer shows a page without a usable media box as a Letter page; the sheets and the pages
 // written from the document do the same, and the user is told which pages had none.
 TEST(SourceDocument, GivesAPageWithoutAUsableMediaBoxTheLetterSizeAndSaysSo) {

@@ -33,6 +33,10 @@ void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPa
 // byte, as a document this deep is what the program must refuse before qpdf walks it.
 void makeDeepPageTree(const std::filesystem::path& path, int depth);
 
+// A document of one page that shows "1" and draws a form XObject that draws the next, `depth`
+// forms in all, the last one empty.
+void makeNestedForms(const std::filesystem::path& path, int depth);
+
 // The source page of each page of a document that makePdf made or that was copied from one.
 std::vector<int> sourcePages(const std::filesystem::path& path);
 
