@@ -398,13 +398,7 @@ TEST(PdfJob, RefusesADeepPageTreeAndTellsOfAPageWithoutASize) {
         {"a page without a media box",
          [](const fs::path& path) {
              makePdf(path, 4);
-             QPDF pdf;
-             pdf.processFile(path.c_str());
-             QPDFObjectHandle page = pdf.getAllPages().at(2);
-             page.removeKey("/MediaBox");
-             const fs::path changed = path.parent_path() / "changed.pdf";
-             QPDFWriter(pdf, changed.c_str()).write();
-             fs::rename(changed, path);
+             dropMediaBoxes(path, {3});
          },
          0,
          "listoran-layout: у страницы 3 документа «book.pdf» нет верного размера (MediaBox): она "

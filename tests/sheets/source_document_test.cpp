@@ -324,17 +324,10 @@ TEST(SourceDocument, NamesEveryPageWithoutASizeInOneNote) {
     const TempDir dir;
     const fs::path path = dir.path() / "book.pdf";
     test::makePdf(path, 5);
-    {
-        QPDF pdf;
-        pdf.processFile(path.c_str());
-        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        for (int page : {1, 3, 4}) pages.at(page).removeKey("/MediaBox");
-        QPDFWriter writer(pdf, (dir.path() / "changed.pdf").c_str());
-        writer.write();
-    }
-    SourceDocument source((dir.path() / "changed.pdf").string());
+    test::dropMediaBoxes(path, {2, 4, 5});
+    SourceDocument source(path.string());
     EXPECT_THAT(documentNotes(source),
-                ElementsAre("у страниц 2, 4-5 документа «" + (dir.path() / "changed.pdf").string() +
+                ElementsAre("у страниц 2, 4-5 документа «" + path.string() +
                             "» нет верного размера (MediaBox): они взяты размером Letter, "
                             "612 × 792 пт, как в программах просмотра"));
 }

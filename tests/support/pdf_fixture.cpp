@@ -166,6 +166,20 @@ void makeNestedForms(const std::filesystem::path& path, int depth) {
     writeObjects(path, objects);
 }
 
+void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages) {
+    const std::filesystem::path changed = path.string() + ".changed";
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::vector<QPDFObjectHandle> all = pdf.getAllPages();
+        for (const int page : pages)
+            all.at(static_cast<std::size_t>(page - 1)).removeKey("/MediaBox");
+        QPDFWriter writer(pdf, changed.c_str());
+        writer.write();
+    }
+    std::filesystem::rename(changed, path);
+}
+
 std::vector<int> sourcePages(const std::filesystem::path& path) {
     QPDF pdf;
     pdf.processFile(path.c_str());

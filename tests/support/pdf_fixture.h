@@ -37,6 +37,10 @@ void makeDeepPageTree(const std::filesystem::path& path, int depth);
 // forms in all, the last one empty.
 void makeNestedForms(const std::filesystem::path& path, int depth);
 
+// Removes the media box of the given pages (numbers from 1) of a document that makePdf made:
+// they have no size of their own then.
+void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages);
+
 // The source page of each page of a document that makePdf made or that was copied from one.
 std::vector<int> sourcePages(const std::filesystem::path& path);
 
