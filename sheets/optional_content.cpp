@@ -93,6 +93,8 @@ QPDFObjectHandle printedOptionalContent(
 }
 
 void keepAnnotationsInTheirGroups(QPDF& source) {
+    // Without optional content no group is ever off.
+    if (!source.getRoot().getKey("/OCProperties").isDictionary()) return;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
         for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations()) {
             QPDFObjectHandle group = annotation.getObjectHandle().getKey("/OC");

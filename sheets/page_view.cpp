@@ -35,6 +35,24 @@ QPDFObjectHandle::Rectangle shownBox(QPDFPageObjectHelper& page) {
     return clipped;
 }
 
+QPDFObjectHandle shownBoxObject(QPDFPageObjectHelper& page) {
+    const QPDFObjectHandle::Rectangle shown = shownBox(page);
+    const auto standsAsShown = [&shown](QPDFObjectHandle box) {
+        if (!box.isArray() || box.getArrayNItems() != 4) return false;
+        const double wanted[4] = {shown.llx, shown.lly, shown.urx, shown.ury};
+        for (int i = 0; i < 4; ++i) {
+            QPDFObjectHandle item = box.getArrayItem(i);
+            if (!item.isNumber() || item.getNumericValue() != wanted[i]) return false;
+        }
+        return true;
+    };
+    for (const char* key : {"/CropBox", "/MediaBox"}) {
+        QPDFObjectHandle box = page.getAttribute(key, false);
+        if (standsAsShown(box)) return box;
+    }
+    return QPDFObjectHandle::newFromRectangle(shown);
+}
+
 int shownRotation(QPDFPageObjectHelper& page) {
     QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
     if (!rotate.isInteger()) return 0;

@@ -23,6 +23,11 @@ std::optional<QPDFObjectHandle::Rectangle> usableBox(QPDFObjectHandle box);
 // media box. A trim box, bleed box or art box does not change it.
 QPDFObjectHandle::Rectangle shownBox(QPDFPageObjectHelper& page);
 
+// shownBox as an object for a form's /BBox: the page's own crop box or media box where it is
+// that box as it stands, shared rather than copied (a rectangle for each of many pages took
+// much memory), else a new one.
+QPDFObjectHandle shownBoxObject(QPDFPageObjectHelper& page);
+
 // The page's /Rotate (inherited, too) as viewers take it: 0, 90, 180 or 270, clockwise.
 // -90 is 270 and 450 is 90; a value that is no whole multiple of 90 counts as 0.
 int shownRotation(QPDFPageObjectHelper& page);

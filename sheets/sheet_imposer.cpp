@@ -251,7 +251,7 @@ struct SheetImposer::Impl {
     // The form shows what a viewer shows of the page, its crop box, turned as the viewer
     // turns it; placed by its box, the form then stands in its cell as the page on screen.
     static void showAsViewersDo(QPDFPageObjectHelper& page, QPDFObjectHandle dict) {
-        dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(shownBox(page)));
+        dict.replaceKey("/BBox", shownBoxObject(page));
         const int rotation = shownRotation(page);
         if (rotation == 0) {
             dict.removeKey("/Matrix");
