@@ -287,7 +287,8 @@ TEST(SourceDocument, GivesAPageWithoutAUsableMediaBoxTheLetterSizeAndSaysSo) {
                 pdf.getRoot().getKey("/Pages").replaceKey("/MediaBox",
                                                           QPDFObjectHandle::parse(c.inheritedBox));
             }
-            QPDFWriter writer(pdf, (dir.path() / "changed.pdf").c_str());
+            const fs::path changed = dir.path() / "changed.pdf";
+            QPDFWriter writer(pdf, changed.c_str());
             writer.write();
         }
         fs::rename(dir.path() / "changed.pdf", path);
