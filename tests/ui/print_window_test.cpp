@@ -239,6 +239,8 @@ private slots:
             .then([&](QWidget* dialog) {
                 auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerBox"));
                 printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
+                // Its papers are asked for off the window's thread.
+                QTRY_VERIFY(!dialog->property("busy").toBool());
                 auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
                 for (int i = 0; i < paper->count(); ++i) papers << paper->itemText(i);
                 chosenPaper = paper->currentText();
