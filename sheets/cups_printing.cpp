@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "printable_text.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr std::size_t kPieceSize = 64 * 1024;
 // How often a wait on the server asks whether to go on: the cancel is felt within this.
-constexpr double kWaitCheckSeconds = 0.25;
+constexpr double kWaitCheckSeconds = 0.1;
 // A server that keeps a call waiting longer than this in all is taken to be hung.
 constexpr std::chrono::milliseconds kDefaultPatience{10'000};
 // After the user's cancel, a half-sent job is cancelled only if the server answers at once.
@@ -203,20 +204,24 @@ private:
     bool m_timedOut = false;
 };
 
-// The printer by name.
+// The printer by name. Looked up in the list of them: libcups's own lookup of one name goes on,
+// when the server does not answer, to ask it again on a connection without a time limit.
 Destination findDestination(const ServerCall& call, const std::string& name) {
     if (name.empty()) throw SheetError(Failure::UnknownPrinter, "принтер не указан");
-    Destination dest(cupsGetNamedDest(call.http(), name.c_str(), nullptr));
-    if (!dest) {
+    const DestList list(call.http());
+    call.checkWaiting();
+    if (list.count == 0) {
         call.checkServer();
-        const DestList list(call.http());
-        if (list.count == 0) {
-            call.checkServer();
-            noPrinters();
-        }
+        noPrinters();
+    }
+    cups_dest_t* found = cupsGetDest(name.c_str(), nullptr, list.count, list.dests);
+    if (found == nullptr) {
         throw SheetError(Failure::UnknownPrinter, "принтер " + quotedText(name) + " не найден");
     }
-    return dest;
+    cups_dest_t* copy = nullptr;
+    cupsCopyDest(found, 0, &copy);
+    if (copy == nullptr) throw std::bad_alloc();
+    return Destination(copy);
 }
 
 // The printer by name, checked to take jobs now: a stopped printer would hold the fronts in its
@@ -419,6 +424,7 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
 std::vector<Printer> listPrinters(const Progress& progress) {
     const ServerCall call(progress);
     const DestList list(call.http());
+    call.checkWaiting();
     std::vector<Printer> printers;
     std::string defaultName;
     for (int i = 0; i < list.count; ++i) {
