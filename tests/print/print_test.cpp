@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -142,6 +143,32 @@ std::pair<Failure, std::string> printError(Call call) {
     return {Failure::SendFailed, ""};
 }
 
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* current = std::getenv(name)) m_saved = current;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_saved) {
+            ::setenv(m_name, m_saved->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_saved;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 class PrintThroughCups : public testing::Test {
 protected:
     void SetUp() override {
@@ -273,6 +300,44 @@ TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
         runProgram({"--impose", input, "-2", "-n4", "--print", "stopped", "--side", "front"});
     EXPECT_EQ(refused.status, 4);
     EXPECT_THAT(refused.err, testing::StartsWith("listoran-layout: принтер «stopped» остановлен"));
+}
+
+// The private print server's scheduler stopped by SIGSTOP for the life of the object: to its
+// clients, a server that hangs.
+class StoppedScheduler {
+public:
+    explicit StoppedScheduler(pid_t pid) : m_pid(pid) { EXPECT_EQ(::kill(m_pid, SIGSTOP), 0); }
+    ~StoppedScheduler() { ::kill(m_pid, SIGCONT); }
+    StoppedScheduler(const StoppedScheduler&) = delete;
+    StoppedScheduler& operator=(const StoppedScheduler&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+// listoran-layout --print with the scheduler stopped: whether it was asking for the printer's
+// paper or sending, it gives up within its time with the print system's status and says why.
+TEST_F(PrintThroughCups, AHungServerEndsTheProgramWithinItsTime) {
+    const char* scheduler = std::getenv("LISTORAN_PRINT_SERVER_PID");
+    if (scheduler == nullptr) GTEST_SKIP() << "the print server's process is not known";
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4);
+    const ScopedVariable patience("LISTORAN_CUPS_TIMEOUT", "2");
+    const std::vector<std::string> cases[] = {
+        {"--print", "test"},                   // asks for the printer's paper first
+        {"--print", "test", "--paper", "a4"},  // goes straight to sending
+    };
+    const StoppedScheduler stopped(std::stoi(scheduler));
+    for (const std::vector<std::string>& printing : cases) {
+        SCOPED_TRACE(printing.size() == 2 ? "the printer's paper" : "a paper given");
+        std::vector<std::string> args{"--impose", document.file.string(), "-2", "--side", "front"};
+        args.insert(args.end(), printing.begin(), printing.end());
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult r = runProgram(args);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_THAT(r.err, AllOf(testing::StartsWith("listoran-layout: служба печати CUPS"),
+                                 HasSubstr("не ответила за 2 с")));
+        EXPECT_LT(secondsSince(start), 4.5);
+    }
 }
 
 // The options the queue's backend got for a job: each name with its value, a flag with none.
@@ -608,28 +673,6 @@ TEST(PrintWithoutServer, EveryCallSaysCupsIsNotRunning) {
     }
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* current = std::getenv(name)) m_saved = current;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (m_saved) {
-            ::setenv(m_name, m_saved->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_saved;
-};
-
 // A socket on which a server listens and never answers, as a scheduler that is stopped or hung
 // looks to its clients; closed, it breaks off every connection waiting on it, as a scheduler
 // that dies does.
@@ -671,10 +714,6 @@ const std::pair<const char*, std::function<void(const Progress&)>> kServerCalls[
          }
      }},
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A server that does not answer keeps no call waiting longer than its time in all, and each
 // says so; the caller's progress stops a call long before that.
