@@ -145,3 +145,24 @@ save_sheets_into() {  # save_sheets_into FOLDER WHAT
   wait_until_closed "$dialog" "the folder dialog for $2"
 }
 
+
+# --- Real clicks on a dialog's buttons, which are no windows of their own: a point given from
+# the dialog's bottom-right corner, where its buttons stand.
+
+# A left click DX pixels left of and DY pixels above the bottom-right corner of window W.
+click_from_corner() {  # click_from_corner W DX DY WHAT
+  local size width height
+  size=$(xwininfo -id "$1" 2>/dev/null) || fail "the window for $4 is gone."
+  width=$(sed -n 's/^ *Width: *\([0-9]*\)$/\1/p' <<<"$size")
+  height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$size")
+  xdotool mousemove --window "$1" $((width - $2)) $((height - $3)) click 1 ||
+    fail "xdotool could not click $4."
+}
+
+# The buttons at the bottom right of a message box, a question or the progress dialog: the last
+# one (OK, «Нет», «Отмена») and the one before it («Да»).
+click_last_button() { click_from_corner "$1" 50 23 "$2"; }
+click_button_before_last() { click_from_corner "$1" 135 23 "$2"; }
+# The print dialog's «Печать» and «Отмена».
+click_print_button() { click_from_corner "$1" 138 24 "$2"; }
+click_print_cancel() { click_from_corner "$1" 51 24 "$2"; }
