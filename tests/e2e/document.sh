@@ -157,7 +157,9 @@ save_sheets_into "$work/sheets" 'the sheets'
 wait_for_message 'saving the sheets'
 expect_sheets "$work/sheets/book-sheets-front.pdf" 'the saved fronts' "${expected_fronts[@]}"
 expect_sheets "$work/sheets/book-sheets-back.pdf" 'the saved backs' "${expected_backs[@]}"
-close_message 'saving the sheets'
+# The message's OK, clicked.
+click_last_button "$message" "OK in the message that the sheets were saved"
+wait_until_closed "$message" "the message that the sheets were saved"
 
 # --- One-sided sheets saved over them: the fronts are replaced, and the backs of the booklet,
 # which do not go with the new fronts, are offered for removal.
@@ -165,9 +167,10 @@ close_message 'saving the sheets'
 click $((432 + 8)) $((16 + 8)) 'one-sided printing'
 click $((518 + 80)) $((142 + 16)) 'building the one-sided lists'
 save_sheets_into "$work/sheets" 'the one-sided sheets'
-# «Заменить?»: «Нет» has the keyboard; Shift+Tab goes to «Да», Space presses it.
+# «Заменить?»: «Да», clicked; «Нет» has the keyboard.
 wait_for_message 'the question whether to replace the fronts'
-xdotool key shift+Tab space || fail "xdotool could not answer «Да» to replacing the fronts."
+sleep 0.3  # its first paint
+click_button_before_last "$message" "«Да» in the question whether to replace the fronts"
 wait_until_closed "$message" "the question whether to replace the fronts"
 # The earlier backs: «Да», the default, removes them.
 wait_for_message 'the question whether to remove the earlier backs'
@@ -190,7 +193,9 @@ xdotool type --delay 20 '40' || fail "xdotool could not type the last page."
 click $((518 + 80)) $((142 + 16)) 'building the lists up to page 40'
 save_sheets_into "$work/blank" 'the sheets up to page 40'
 wait_for_message 'the question whether to save blank sheets'
-close_message 'the question whether to save blank sheets'
+sleep 0.3  # its first paint
+click_last_button "$message" "«Нет» in the question whether to save blank sheets"
+wait_until_closed "$message" "the question whether to save blank sheets"
 sleep 1  # a save going on regardless would have begun by now
 [ -z "$(ls -A "$work/blank")" ] || fail "sheets were saved without a page of the document: $(ls "$work/blank")"
 echo "ok: sheets without a page of the document were not saved without asking"

@@ -89,7 +89,7 @@ wait_until_closed "$dialog" "the print dialog whose printers could not be listed
 # progress dialog's «Отмена» stops it, and nothing reaches the printer.
 resume_scheduler
 open_print_dialog 'cancelling a hung send'
-sleep 1  # its printers and papers
+sleep 2  # its printers and papers
 stop_scheduler
 click_print_button "$dialog" "«Печать» in the print dialog"
 wait_until_closed "$dialog" "the print dialog after «Печать»"
@@ -106,7 +106,7 @@ echo "ok: a click on the progress dialog's «Отмена» stopped the hung sen
 
 # Left to wait, the send gives up and the error report says why.
 open_print_dialog 'a hung send, left to wait'
-sleep 1
+sleep 2  # its printers and papers
 stop_scheduler
 click_print_button "$dialog" "«Печать» in the print dialog"
 wait_until_closed "$dialog" "the print dialog after «Печать»"
