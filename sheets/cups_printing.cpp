@@ -110,8 +110,8 @@ public:
         // libcups keeps the server it found for the life of the thread, and a thread of a pool
         // lives long: the server is looked up afresh for each call, as a new process would.
         cupsSetServer(nullptr);
-        // The server may still have to be started by socket activation: connecting takes what
-        // is left of the call's time, not a fixed half-minute of its own.
+        // A server on the network may be slow to reach: connecting takes what is left of the
+        // call's time, not a half-minute of its own.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(remaining());
         m_http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                   static_cast<int>(std::max<std::int64_t>(1, left.count())),
@@ -419,6 +419,18 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
     return jobId;
 }
 
+// The same, with a cancel before the job was made told as the one after it is.
+std::optional<int> sendCancellable(const std::string& printer, const PrintJob& printJob,
+                                   std::int64_t total, const NextPiece& nextPiece,
+                                   const Progress& progress) {
+    try {
+        return sendDocument(printer, printJob, total, nextPiece, progress);
+    } catch (const SheetError& e) {
+        if (e.failure() == Failure::Cancelled) return std::nullopt;
+        throw;
+    }
+}
+
 }  // namespace
 
 std::vector<Printer> listPrinters(const Progress& progress) {
@@ -491,8 +503,8 @@ std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
         document = document.subspan(piece.size());
         return piece;
     };
-    return sendDocument(printer, job, static_cast<std::int64_t>(document.size()), nextPiece,
-                        progress);
+    return sendCancellable(printer, job, static_cast<std::int64_t>(document.size()), nextPiece,
+                           progress);
 }
 
 std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int fd,
@@ -515,7 +527,7 @@ std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int
         }
         return std::span<const char>(buffer.data(), static_cast<std::size_t>(got));
     };
-    return sendDocument(printer, job, total, nextPiece, progress);
+    return sendCancellable(printer, job, total, nextPiece, progress);
 }
 
 }  // namespace listoran::sheets
