@@ -28,6 +28,7 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::BadPaper:
         case Failure::NothingToPrint:
         case Failure::FolderInTheWay:
+        case Failure::TargetIsSource:
             break;
     }
     return {kExitBadInput, error.what()};

@@ -3,6 +3,7 @@
 // rearranged by them.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,6 +78,9 @@ JobOutput runJob(const Options& o) {
 
 int main(int argc, char* argv[]) {
     occupyClosedStandardStreams();
+    // A reader that went away is a failed write, told and given its status like any other,
+    // not the end of the program: documents already written still count.
+    ::signal(SIGPIPE, SIG_IGN);
     removeTemporaryFilesOnSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = parseOptions(args);

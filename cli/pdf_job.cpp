@@ -86,7 +86,8 @@ PdfJobResult runPdfJob(const Options& options) {
                                                        target.string());
                                  }});
         }
-        for (const fs::path& path : sheets::writeDocuments(documents, options.force)) {
+        for (const fs::path& path :
+             sheets::writeDocuments(documents, source.path(), options.force)) {
             result.written.push_back(path.string());
         }
     } catch (const sheets::SheetError& e) {

@@ -14,7 +14,7 @@ namespace listoran::cli {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Changed only while the signals are held, so the handler never sees it half changed. Never
 // destroyed: a signal may come while the program's statics are destroyed at the end.

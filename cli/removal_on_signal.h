@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Temporary files that an interrupted run must not leave behind: SIGINT, SIGTERM or SIGHUP
-// removes the temporary files of the documents being written before the signal ends the
-// program as it would have without it.
+// Temporary files that an interrupted run must not leave behind: SIGINT, SIGTERM, SIGHUP or
+// SIGQUIT removes the temporary files of the documents being written before the signal ends
+// the program as it would have without it.
 
 namespace listoran::cli {
 

@@ -15,10 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void checkTarget(const fs::path& target, bool replace) {
+void checkTarget(const fs::path& target, const fs::path& source, bool replace) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(target, ec);
     if (!fs::exists(status)) return;
+    if (fs::equivalent(target, source, ec)) {
+        throw SheetError(Failure::TargetIsSource, quotedPath(target) + " — это сам документ " +
+                                                      quotedPath(source) + ", его нельзя заменить");
+    }
     if (fs::is_directory(status)) {
         throw SheetError(Failure::FolderInTheWay,
                          "на месте " + quotedPath(target) + " — папка, её нельзя заменить файлом");
@@ -61,8 +65,11 @@ std::vector<fs::path> removeFiles(const std::vector<fs::path>& files) {
     return kept;
 }
 
-std::vector<fs::path> writeDocuments(const std::vector<OutputDocument>& documents, bool replace) {
-    for (const OutputDocument& document : documents) checkTarget(document.target, replace);
+std::vector<fs::path> writeDocuments(const std::vector<OutputDocument>& documents,
+                                     const fs::path& source, bool replace) {
+    for (const OutputDocument& document : documents) {
+        checkTarget(document.target, source, replace);
+    }
     std::vector<std::unique_ptr<PendingFile>> files;
     for (const OutputDocument& document : documents) {
         files.push_back(std::make_unique<PendingFile>(document.target, replace));

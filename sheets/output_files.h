@@ -30,11 +30,13 @@ std::vector<std::filesystem::path> existingTargets(
 // removed).
 std::vector<std::filesystem::path> removeFiles(const std::vector<std::filesystem::path>& files);
 
-// Writes the documents, all or none; replace: existing files of those names may be replaced.
-// Returns their paths. Raises SheetError: TargetExists for a target that exists and may not be
-// replaced, FolderInTheWay, CannotWrite, and whatever a document's writing raises (Cancelled
-// among them).
+// Writes the documents, all or none; replace: existing files of those names may be replaced,
+// but never the file source, the document they are made from, whatever names lead to it (a
+// link, a second hard link). Returns their paths. Raises SheetError: TargetIsSource,
+// TargetExists for a target that exists and may not be replaced, FolderInTheWay, CannotWrite,
+// and whatever a document's writing raises (Cancelled among them).
 std::vector<std::filesystem::path> writeDocuments(const std::vector<OutputDocument>& documents,
+                                                  const std::filesystem::path& source,
                                                   bool replace);
 
 }  // namespace listoran::sheets

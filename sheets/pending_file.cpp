@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -136,6 +137,7 @@ fs::path PendingFile::linkUnderTemporaryName() {
 
 // Renames the temporary file over the target; the destructor removes it if that fails.
 void PendingFile::renameOverTarget() {
+    keepModeOfReplacedFile();
     TemporaryNameChange change;
     std::error_code ec;
     const bool existed = fs::exists(fs::symlink_status(m_target, ec));
@@ -143,6 +145,14 @@ void PendingFile::renameOverTarget() {
     change.removed(m_temp.string());
     m_temp.clear();
     m_newName = !existed;
+}
+
+// A file that takes the place of another keeps its permissions: a document the user kept to
+// themselves (0600) stays so. A link in the way is replaced as a name, so it has none to keep.
+void PendingFile::keepModeOfReplacedFile() {
+    struct stat old {};
+    if (::lstat(m_target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    if (::fchmod(m_fd, old.st_mode & 0777) != 0) writeFailed(m_target, errno);
 }
 
 void PendingFile::commit() {

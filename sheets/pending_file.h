@@ -8,6 +8,8 @@
 // and renames it over the old one. So until commit(), after any failure and after an
 // interruption, no new name exists, and no name is longer than the target's.
 //
+// A file that replaces another takes over its permissions.
+//
 // Where the file system has no files without a name, the contents go to a hidden temporary
 // file with a short name beside the target instead, removed by the destructor, and told to the
 // temporary-name watch (see temporary_names.h) for removal when the program ends abruptly.
@@ -50,6 +52,7 @@ public:
 private:
     void createNamed();
     std::filesystem::path linkUnderTemporaryName();
+    void keepModeOfReplacedFile();
     void renameOverTarget();
     // Closes the file, and removes the temporary one if there is one.
     void discard();

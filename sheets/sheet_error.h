@@ -21,6 +21,7 @@ enum class Failure {
     BadPaper,         // a paper size that is not known or makes no sheet
     TargetExists,     // a file would be replaced without leave
     FolderInTheWay,   // a folder stands where a file is to be written
+    TargetIsSource,   // a file to be written is the document itself, by any of its names
     CannotWrite,      // a file or its folder cannot be written
     NothingToPrint,   // the sides asked for have no page
     PrintSystem,      // the print service is not running or cannot be reached

@@ -191,7 +191,7 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
                  source.checkUnchanged();
              }});
     }
-    result.files = writeDocuments(documents, replace);
+    result.files = writeDocuments(documents, source.path(), replace);
     return result;
 }
 

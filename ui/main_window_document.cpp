@@ -35,12 +35,15 @@ namespace {
 
 const QString kTitle = listoran::applicationTitle();
 
-// The one local file a drag carries, or nothing.
-QString draggedFile(const QMimeData* data) {
+// The local files a drag carries; none when it carries anything else.
+QStringList draggedFiles(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    return urls.front().toLocalFile();
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        files << url.toLocalFile();
+    }
+    return files;
 }
 
 // Runs a step of the work on a document, giving its error the context the user needs.
@@ -291,19 +294,33 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
     QMessageBox::information(this, kTitle, message);
 }
 
+// Several files are taken too, to be told that one is opened at a time.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!draggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!draggedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!draggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!draggedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = draggedFile(event->mimeData());
-    if (path.isEmpty()) return;
+    const QStringList files = draggedFiles(event->mimeData());
+    if (files.isEmpty()) return;
     event->acceptProposedAction();
-    // Opened once the drop has returned: the program that the file came from waits for it.
+    // Answered once the drop has returned: the program that the files came from waits for it.
+    if (files.size() > 1) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, count = files.size()] {
+                QMessageBox::information(
+                    this, kTitle,
+                    QStringLiteral("Перетащено файлов: %1. Документы открываются по одному: "
+                                   "перетащите в окно один PDF-файл.")
+                        .arg(count));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     QMetaObject::invokeMethod(
-        this, [this, path] { openDocument(path); }, Qt::QueuedConnection);
+        this, [this, path = files.front()] { openDocument(path); }, Qt::QueuedConnection);
 }

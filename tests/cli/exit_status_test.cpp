@@ -29,6 +29,7 @@ TEST(JobErrorOfASheetFailure, HasItsStatusAndOnlyAReplaceableFileTheForceHint) {
         {Failure::BadPaper, kExitBadInput, false},
         {Failure::TargetExists, kExitBadInput, true},
         {Failure::FolderInTheWay, kExitBadInput, false},
+        {Failure::TargetIsSource, kExitBadInput, false},
         {Failure::NothingToPrint, kExitBadInput, false},
         {Failure::CannotWrite, kExitWriteFailed, false},
         {Failure::Cancelled, kExitWriteFailed, false},

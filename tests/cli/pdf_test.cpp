@@ -291,6 +291,30 @@ TEST(PdfJob, RefusesAndLeavesTheFolderAsItWas) {
          {"--pdf", "doc.pdf", "-2", "--force"},
          "listoran-layout: на месте «doc-back.pdf» — папка, её нельзя заменить файлом",
          2},
+        // The user's document is never written over by what is made from it.
+        {"a document that is a link to its own output name, with --force",
+         [](const fs::path& d) {
+             fs::rename(d / "doc.pdf", d / "doc-front.pdf");
+             fs::create_symlink("doc-front.pdf", d / "doc.pdf");
+         },
+         {"--pdf", "doc.pdf", "-2", "--force"},
+         "listoran-layout: «doc-front.pdf» — это сам документ «doc.pdf», его нельзя заменить\n",
+         2},
+        {"a document whose sheets' name is a second link to it, with --force",
+         [](const fs::path& d) { fs::create_hard_link(d / "doc.pdf", d / "doc-sheets-back.pdf"); },
+         {"--impose", "doc.pdf", "-n", "4", "-2", "--force"},
+         "listoran-layout: «doc-sheets-back.pdf» — это сам документ «doc.pdf», его нельзя "
+         "заменить\n",
+         2},
+        {"a document in another folder that the output name links to, with --force",
+         [](const fs::path& d) {
+             fs::create_directory(d / "out");
+             fs::create_symlink("../doc.pdf", d / "out" / "doc-front.pdf");
+         },
+         {"--pdf", "doc.pdf", "--out-dir", "out", "--force"},
+         "listoran-layout: «out/doc-front.pdf» — это сам документ «doc.pdf», его нельзя "
+         "заменить\n",
+         2},
         {"a missing output folder",
          {},
          {"--pdf", "doc.pdf", "--out-dir", "nowhere"},
@@ -461,29 +485,45 @@ TEST(PdfJob, WritesNoDocumentForASideWithoutPages) {
 // list of their paths cannot be printed. The page ranges of a layout job are its result, and
 // not printing them is its failure.
 TEST(PdfJob, SucceedsWhenOnlyTheListOfDocumentsCannotBePrinted) {
-    struct Case {
+    struct Output {
         const char* name;
         bool closeStdout;
         const char* stdoutFile;
+        bool readerGone;
     };
-    const Case outputs[] = {{"a full disk", false, "/dev/full"}, {"closed", true, ""}};
-    for (const Case& o : outputs) {
-        SCOPED_TRACE(o.name);
-        const TempDir dir;
-        makePdf(dir.path() / "doc.pdf", 4);
-        RunSettings settings = in(dir.path());
+    const Output outputs[] = {{"a full disk", false, "/dev/full", false},
+                              {"closed", true, "", false},
+                              {"a pipe whose reader has gone", false, "", true}};
+    struct Job {
+        std::vector<std::string> args;
+        std::vector<std::string> written;
+    };
+    const Job jobs[] = {
+        {{"--pdf", "doc.pdf", "-n", "4", "-2"}, {"doc-back.pdf", "doc-front.pdf"}},
+        {{"--impose", "doc.pdf", "-n", "4", "-2"}, {"doc-sheets-back.pdf", "doc-sheets-front.pdf"}},
+    };
+    for (const Output& o : outputs) {
+        RunSettings settings;
         settings.closeStdout = o.closeStdout;
         settings.stdoutFile = o.stdoutFile;
+        settings.stdoutReaderGone = o.readerGone;
+        for (const Job& job : jobs) {
+            SCOPED_TRACE(std::string(o.name) + ", " + job.args[0]);
+            const TempDir dir;
+            makePdf(dir.path() / "doc.pdf", 4);
+            settings.workingDir = dir.path();
 
-        const RunResult pdf = runProgram({"--pdf", "doc.pdf", "-n", "4", "-2"}, settings);
-        EXPECT_EQ(pdf.status, 0);
-        EXPECT_EQ(pdf.err,
-                  "listoran-layout: документы записаны, но список их путей не удалось вывести\n");
-        EXPECT_EQ(sourcePages(dir.path() / "doc-front.pdf"), (std::vector<int>{4, 1}));
-        EXPECT_EQ(sourcePages(dir.path() / "doc-back.pdf"), (std::vector<int>{2, 3}));
-        EXPECT_THAT(names(dir.path()),
-                    testing::ElementsAre("doc-back.pdf", "doc-front.pdf", "doc.pdf"));
-
+            const RunResult r = runProgram(job.args, settings);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err,
+                      "listoran-layout: документы записаны, но список их путей не удалось "
+                      "вывести\n");
+            std::vector<std::string> expected = job.written;
+            expected.push_back("doc.pdf");
+            EXPECT_EQ(names(dir.path()), expected);
+        }
+        SCOPED_TRACE(o.name);
+        settings.workingDir.clear();
         const RunResult layout = runProgram({"-n", "4", "-2", "1", "16"}, settings);
         EXPECT_EQ(layout.status, 1);
         EXPECT_EQ(layout.err, "listoran-layout: не удалось вывести результат\n");

@@ -28,11 +28,11 @@ using listoran::test::TempDir;
 const std::pair<const char*, Storage> kStorages[] = {{"unnamed", Storage::Unnamed},
                                                      {"named", Storage::Named}};
 
-// Ctrl+C, a termination or a closed terminal while the file is written: the program ends by
+// Ctrl+C, Ctrl+\, a termination or a closed terminal while the file is written: the program ends by
 // the signal, as it would have anyway, and leaves no file behind.
 TEST(PendingFileDeathTest, LeavesNoFileWhenASignalEndsTheProgram) {
     for (const auto& [name, storage] : kStorages) {
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             SCOPED_TRACE(std::string(name) + ", " + strsignal(signal));
             const TempDir dir;
             const fs::path target = dir.path() / "out.pdf";

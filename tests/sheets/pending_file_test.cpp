@@ -102,6 +102,27 @@ TEST(PendingFile, ReplacesAnExistingFileOnlyWhenAsked) {
     }
 }
 
+// A document the user kept to themselves stays so when the program writes it anew.
+TEST(PendingFile, AReplacingFileKeepsThePermissionsOfTheOldOne) {
+    for (const auto& [name, storage] : kStorages) {
+        for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                     fs::perms::owner_all | fs::perms::group_read}) {
+            SCOPED_TRACE(name);
+            const TempDir dir;
+            const fs::path target = dir.path() / "out.pdf";
+            writeText(target, "old");
+            fs::permissions(target, mode);
+            {
+                PendingFile file(target, true, storage);
+                write(file, "new");
+                file.commit();
+            }
+            EXPECT_EQ(readText(target), "new");
+            EXPECT_EQ(fs::status(target).permissions(), mode);
+        }
+    }
+}
+
 // A name of the longest length a folder entry may have: the program adds nothing to it, not
 // even for a moment.
 TEST(PendingFile, TakesANameOfTheLongestLength) {

@@ -44,6 +44,14 @@ RunningProgram::RunningProgram(const std::vector<std::string>& args, const RunSe
         ::dup2(errPipe[1], STDERR_FILENO);
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
         if (settings.closeStdout) ::close(STDOUT_FILENO);
+        if (settings.stdoutReaderGone) {
+            int gone[2];
+            if (::pipe(gone) != 0 || ::dup2(gone[1], STDOUT_FILENO) < 0) _exit(126);
+            ::close(gone[0]);
+            ::close(gone[1]);
+            // As a shell starts a program: a write to the pipe raises SIGPIPE.
+            ::signal(SIGPIPE, SIG_DFL);
+        }
         if (!stdoutFile.empty()) {
             const int fd = ::open(stdoutFile.c_str(), O_WRONLY);
             if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) _exit(126);

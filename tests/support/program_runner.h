@@ -20,6 +20,7 @@ struct RunSettings {
     std::filesystem::path workingDir;  // empty: the test's own
     bool closeStdout = false;          // start the program with standard output closed
     std::filesystem::path stdoutFile;  // not empty: standard output goes to this file
+    bool stdoutReaderGone = false;     // standard output is a pipe that nobody reads any more
     long fileSizeLimit = -1;           // bytes a file may grow to (RLIMIT_FSIZE); -1: no limit
     unsigned timeLimit = 0;            // seconds until SIGALRM ends the program; 0: none
     // A command that runs the program, its arguments before the program's path; searched for

@@ -214,11 +214,32 @@ private slots:
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("12"));
     }
 
-    // Only one local file is taken; anything else dragged over the window is refused.
-    void aDragOfAnythingButOneLocalFileIsRefused() {
+    // Several files dropped at once open none of them, and the user is told why.
+    void severalDroppedFilesAreAnsweredWithOneAtATime() {
+        const QString first = makeDocument(QStringLiteral("first.pdf"), 12);
+        const QString second = makeDocument(QStringLiteral("second.pdf"), 8);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        const QPoint at = c().Label4->mapTo(form.get(), QPoint(2, 2));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->windowHandle(), &enter);
+        QVERIFY(enter.isAccepted());
+        ModalAnswers answers;
+        answers.thenOk();
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->windowHandle(), &drop);
+        QTRY_COMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().text,
+                 QStringLiteral("Перетащено файлов: 2. Документы открываются по одному: "
+                                "перетащите в окно один PDF-файл."));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Листоран"));
+    }
+
+    // Only local files are taken; anything else dragged over the window is refused.
+    void aDragOfAnythingButLocalFilesIsRefused() {
         const QString path = makeDocument(QStringLiteral("book.pdf"), 12);
         const std::vector<QList<QUrl>> refused = {
-            {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)},
+            {QUrl::fromLocalFile(path), QUrl(QStringLiteral("https://example.org/book.pdf"))},
             {QUrl(QStringLiteral("https://example.org/book.pdf"))},
             {},
         };
@@ -520,8 +541,8 @@ private slots:
         QTest::addColumn<QString>("report");  // the start of the refusal
         QTest::addColumn<QStringList>("backs");
         using listoran::test::Protection;
-        QTest::newRow("an owner password only")
-            << int(Protection::OwnerPassword) << 0 << "" << "" << QStringList{"2|3"};
+        QTest::newRow("an owner password only") << int(Protection::OwnerPassword) << 0 << ""
+                                                << "" << QStringList{"2|3"};
         QTest::newRow("damaged")
             << int(Protection::None) << 2
             << "повреждён и прочитан с исправлениями; страницу 2 прочитать не удалось, на "
