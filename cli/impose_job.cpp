@@ -37,7 +37,7 @@ PdfJobResult runImposeJob(const Options& options) {
     try {
         result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
         sheets::SourceDocument& source = *result.source;
-        noteRepairs(source, result);
+        noteDocument(source, result);
         sheets::SheetJob job(layoutWithEveryPage(documentJob(options, source)), source.path(),
                              source.pageCount());
         if (const int blanks = addedBlankPages(job.layout()); blanks > 0) {

@@ -36,10 +36,8 @@ fs::path outputFolder(const Options& options) {
     return folder;
 }
 
-void noteRepairs(const sheets::SourceDocument& source, PdfJobResult& result) {
-    if (std::string note = sheets::repairNote(source); !note.empty()) {
-        result.notes.push_back(std::move(note));
-    }
+void noteDocument(const sheets::SourceDocument& source, PdfJobResult& result) {
+    for (std::string& note : sheets::documentNotes(source)) result.notes.push_back(std::move(note));
 }
 
 Job documentJob(const Options& options, const sheets::SourceDocument& source) {
@@ -69,7 +67,7 @@ PdfJobResult runPdfJob(const Options& options) {
     try {
         result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
         sheets::SourceDocument& source = *result.source;
-        noteRepairs(source, result);
+        noteDocument(source, result);
         const Layout layout = layoutWithEveryPage(documentJob(options, source));
 
         const fs::path folder = outputFolder(options);

@@ -35,8 +35,8 @@ PdfJobResult runPdfJob(const Options& options);
 // larger one than the command line takes whole, and a last page past its end.
 Job documentJob(const Options& options, const sheets::SourceDocument& source);
 
-// The note of the source's repairs, if it was damaged, among the result's notes.
-void noteRepairs(const sheets::SourceDocument& source, PdfJobResult& result);
+// What the user should know of the source (see documentNotes) among the result's notes.
+void noteDocument(const sheets::SourceDocument& source, PdfJobResult& result);
 
 // The folder of the documents: --out-dir, or the input's own. Raises JobError (kExitBadInput)
 // for a folder that does not exist or cannot be searched.

@@ -16,8 +16,9 @@
 namespace listoran::cli {
 
 struct PrintingModule {
-    std::vector<sheets::Printer> (*listPrinters)();
-    sheets::PrinterPapers (*printerPapers)(const std::string& printer);
+    std::vector<sheets::Printer> (*listPrinters)(const sheets::Progress& progress);
+    sheets::PrinterPapers (*printerPapers)(const std::string& printer,
+                                           const sheets::Progress& progress);
     std::optional<int> (*printBytes)(const std::string& printer, const sheets::PrintJob& job,
                                      std::span<const char> document,
                                      const sheets::Progress& progress);

@@ -56,9 +56,13 @@ const cli::PrintingModule& module() {
 
 }  // namespace
 
-std::vector<Printer> listPrinters() { return module().listPrinters(); }
+std::vector<Printer> listPrinters(const Progress& progress) {
+    return module().listPrinters(progress);
+}
 
-PrinterPapers printerPapers(const std::string& printer) { return module().printerPapers(printer); }
+PrinterPapers printerPapers(const std::string& printer, const Progress& progress) {
+    return module().printerPapers(printer, progress);
+}
 
 std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
                             std::span<const char> document, const Progress& progress) {

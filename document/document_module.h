@@ -71,9 +71,11 @@ public:
     virtual ~Document() = default;
 
     virtual std::int32_t pageCount() const = 0;
-    // What the user should be warned of once the document is open: that it was damaged and
-    // read with repairs, and which pages could not be read. Empty for a sound document.
-    virtual std::string repairNote() const = 0;
+    // What the user should be warned of once the document is open, each a message: that it
+    // was damaged and read with repairs, and which pages could not be read; pages without a
+    // size of their own; form fields whose values the sheets cannot show. None for a sound
+    // document.
+    virtual std::vector<std::string> warnings() const = 0;
 
     // The sheets of this layout. Pages of the layout past the document's end are blank cells.
     // Raises when the layout's first page is not in the document, saying what to change.

@@ -96,7 +96,7 @@ public:
 
     std::int32_t pageCount() const override { return m_source.pageCount(); }
 
-    std::string repairNote() const override { return sheets::repairNote(m_source); }
+    std::vector<std::string> warnings() const override { return sheets::documentNotes(m_source); }
 
     std::unique_ptr<Sheets> sheets(const Layout& layout) override {
         return std::make_unique<PdfSheets>(m_source, layout);

@@ -5,9 +5,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThreadPool>
+#include <atomic>
 #include <cmath>
+#include <utility>
+#include <variant>
 
 #include "paper_size.h"
 #include "sheet_error.h"
@@ -36,31 +42,64 @@ QString shownPaper(const sheets::PrinterPaper& paper) {
     return QStringLiteral("%1 (%2)").arg(QString::fromStdString(paper.shown), sizeText(paper.size));
 }
 
+template <typename T>
+using Answer = std::variant<T, sheets::SheetError>;
+
+// Asks `question` on a thread of the pool and gives its answer, or its error, to `use` on the
+// thread of `context`, unless `context` is gone by then.
+template <typename T, typename Question, typename Use>
+void askOffThread(QObject* context, Question question, Use use) {
+    auto promise = std::make_shared<QPromise<Answer<T>>>();
+    auto* watcher = new QFutureWatcher<Answer<T>>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, use = std::move(use)] {
+                         watcher->deleteLater();
+                         if (watcher->future().resultCount() > 0) use(watcher->result());
+                     });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, question = std::move(question)] {
+        try {
+            promise->addResult(Answer<T>(std::in_place_index<0>, question()));
+        } catch (const sheets::SheetError& e) {
+            promise->addResult(Answer<T>(std::in_place_index<1>, e));
+        } catch (const std::exception& e) {
+            promise->addResult(
+                Answer<T>(std::in_place_index<1>,
+                          sheets::SheetError(sheets::Failure::PrintSystem, e.what())));
+        }
+        promise->finish();
+    });
+}
+
 }  // namespace
 
-PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStringList& printers,
-                                         const QString& defaultPrinter,
+// What the questions still out share with the dialog: whether their answers are still wanted.
+struct PrintSettingsDialog::Asking {
+    std::atomic<bool> wanted{true};
+
+    sheets::Progress progress(const std::shared_ptr<Asking>& self) const {
+        return [self](std::int64_t, std::int64_t) { return self->wanted.load(); };
+    }
+};
+
+PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side,
                                          const std::optional<PrintSettings>& last,
-                                         PaperSource papers)
-    : QDialog(parent), m_last(last), m_papers(std::move(papers)) {
+                                         PrinterSource printers, PaperSource papers)
+    : QDialog(parent),
+      m_last(last),
+      m_papers(std::move(papers)),
+      m_asking(std::make_shared<Asking>()) {
     setWindowTitle(side == Side::Front ? QStringLiteral("Печать лицевых сторон")
                                        : QStringLiteral("Печать оборотных сторон"));
     setObjectName(QStringLiteral("PrintSettingsDialog"));
 
     m_printer = new QComboBox(this);
     m_printer->setObjectName(QStringLiteral("printerBox"));
-    m_printer->addItems(printers);
-    const QString preselected = last && printers.contains(QString::fromStdString(last->printer))
-                                    ? QString::fromStdString(last->printer)
-                                    : defaultPrinter;
-    if (const int index = m_printer->findText(preselected); index >= 0) {
-        m_printer->setCurrentIndex(index);
-    }
+    m_printer->setPlaceholderText(QStringLiteral("Поиск принтеров…"));
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("paperBox"));
-    fillPapers();
-    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { fillPapers(); });
 
     m_turnBacks = new QCheckBox(QStringLiteral("Поворачивать оборотные стороны на 180°"), this);
     m_turnBacks->setObjectName(QStringLiteral("turnBacksBox"));
@@ -82,7 +121,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Печать"));
+    m_print = buttons->button(QDialogButtonBox::Ok);
+    m_print->setText(QStringLiteral("Печать"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -93,18 +133,87 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const QStri
     form->addRow(m_turnBacks);
     form->addRow(QStringLiteral("Копий:"), m_copies);
     form->addRow(buttons);
+
+    setBusy(true);
+    const std::shared_ptr<Asking> asking = m_asking;
+    askOffThread<std::vector<sheets::Printer>>(
+        this,
+        [printers = std::move(printers), asking] { return printers(asking->progress(asking)); },
+        [this](const Answer<std::vector<sheets::Printer>>& answer) {
+            if (const auto* error = std::get_if<sheets::SheetError>(&answer)) {
+                m_error = *error;
+                reject();
+                return;
+            }
+            showPrinters(std::get<0>(answer));
+        });
 }
 
-void PrintSettingsDialog::fillPapers() {
-    const std::string printer = m_printer->currentText().toStdString();
-    sheets::PrinterPapers offered;
-    if (m_papers && !printer.empty()) {
-        try {
-            offered = m_papers(printer);
-        } catch (const sheets::SheetError&) {
-            // Printing to it will say what is wrong; until then the named papers do.
-        }
+PrintSettingsDialog::~PrintSettingsDialog() {
+    // The questions still out end as soon as they next hear from the server or wait on it.
+    m_asking->wanted = false;
+}
+
+void PrintSettingsDialog::accept() {
+    // Pressed before the printer's papers are known: printed once they are.
+    if (m_busy) {
+        m_acceptWhenReady = true;
+        m_print->setEnabled(false);
+        return;
     }
+    QDialog::accept();
+}
+
+void PrintSettingsDialog::setBusy(bool busy) {
+    m_busy = busy;
+    setProperty("busy", busy);
+    if (!busy && m_acceptWhenReady) QDialog::accept();
+}
+
+void PrintSettingsDialog::showPrinters(const std::vector<sheets::Printer>& printers) {
+    QString preselected;
+    for (const sheets::Printer& printer : printers) {
+        const QString name = QString::fromStdString(printer.name);
+        m_printer->addItem(name);
+        if (printer.isDefault) preselected = name;
+    }
+    if (m_last) {
+        // What was chosen the time before wins over the default.
+        const int last = m_printer->findText(QString::fromStdString(m_last->printer));
+        if (last >= 0) preselected = m_printer->itemText(last);
+    }
+    m_printer->setCurrentIndex(std::max(0, m_printer->findText(preselected)));
+    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { askPapers(); });
+    askPapers();
+}
+
+void PrintSettingsDialog::askPapers() {
+    const std::string printer = m_printer->currentText().toStdString();
+    const int asked = ++m_papersAsked;
+    m_paper->clear();
+    if (!m_papers || printer.empty()) {
+        showPapers(printer, {});
+        setBusy(false);
+        return;
+    }
+    m_paper->setPlaceholderText(QStringLiteral("Запрос бумаги у принтера…"));
+    setBusy(true);
+    const std::shared_ptr<Asking> asking = m_asking;
+    askOffThread<sheets::PrinterPapers>(
+        this,
+        [papers = m_papers, printer, asking] { return papers(printer, asking->progress(asking)); },
+        [this, asked, printer](const Answer<sheets::PrinterPapers>& answer) {
+            if (asked != m_papersAsked) return;  // another printer was chosen meanwhile
+            // A printer that cannot say: printing to it will say what is wrong; until then the
+            // named papers do.
+            const auto* offered = std::get_if<sheets::PrinterPapers>(&answer);
+            showPapers(printer, offered != nullptr ? *offered : sheets::PrinterPapers{});
+            setBusy(false);
+        });
+}
+
+void PrintSettingsDialog::showPapers(const std::string& printer,
+                                     const sheets::PrinterPapers& offered) {
     // The paper chosen for this printer before, else the one it holds by default.
     sheets::PaperSize wanted = sheets::localePaperSize();
     if (m_last && m_last->printer == printer) {
@@ -144,15 +253,15 @@ PrintSettings PrintSettingsDialog::settings() const {
 
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
                                               const std::optional<PrintSettings>& last) {
-    QStringList printers;
-    QString defaultPrinter;
-    for (const sheets::Printer& printer : sheets::listPrinters()) {
-        printers << QString::fromStdString(printer.name);
-        if (printer.isDefault) defaultPrinter = printers.back();
-    }
-    PrintSettingsDialog dialog(parent, side, printers, defaultPrinter, last,
-                               &sheets::printerPapers);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    PrintSettingsDialog dialog(
+        parent, side, last,
+        [](const sheets::Progress& progress) { return sheets::listPrinters(progress); },
+        [](const std::string& printer, const sheets::Progress& progress) {
+            return sheets::printerPapers(printer, progress);
+        });
+    const int answer = dialog.exec();
+    if (dialog.error()) throw *dialog.error();
+    if (answer != QDialog::Accepted) return std::nullopt;
     return dialog.settings();
 }
 

@@ -7,43 +7,70 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cups_printing.h"
 #include "document_module.h"
+#include "sheet_error.h"
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QSpinBox;
 
 namespace listoran::document {
 
-// A printer's papers by its name; none when it does not say.
-using PaperSource = std::function<sheets::PrinterPapers(const std::string& printer)>;
+// Asks the print server, off the window's thread; the progress says whether the answer is
+// still wanted (see cups_printing.h). Raise sheets::SheetError.
+using PrinterSource = std::function<std::vector<sheets::Printer>(const sheets::Progress&)>;
+using PaperSource =
+    std::function<sheets::PrinterPapers(const std::string& printer, const sheets::Progress&)>;
 
+// The dialog opens at once and asks the print server for its printers, then for the chosen
+// printer's papers, on a thread of the pool: a server that keeps it waiting keeps neither the
+// window nor the dialog's «Отмена» waiting. While it asks, «Печать» waits for the answer and the
+// dialog's "busy" property is true. A listing that fails closes the dialog; its error is then
+// error().
 class PrintSettingsDialog : public QDialog {
 public:
-    // printers: the names to offer; last: what was chosen the time before, if anything.
-    PrintSettingsDialog(QWidget* parent, Side side, const QStringList& printers,
-                        const QString& defaultPrinter, const std::optional<PrintSettings>& last,
-                        PaperSource papers);
+    // last: what was chosen the time before, if anything.
+    PrintSettingsDialog(QWidget* parent, Side side, const std::optional<PrintSettings>& last,
+                        PrinterSource printers, PaperSource papers);
+    ~PrintSettingsDialog() override;
 
     PrintSettings settings() const;
+    void accept() override;
+    // Why the dialog closed by itself: the printers could not be listed.
+    const std::optional<sheets::SheetError>& error() const { return m_error; }
 
 private:
+    struct Asking;
+
+    void showPrinters(const std::vector<sheets::Printer>& printers);
+    void askPapers();
     // The chosen printer's papers, or the named ones when it lists none.
-    void fillPapers();
+    void showPapers(const std::string& printer, const sheets::PrinterPapers& offered);
+    void setBusy(bool busy);
 
     QComboBox* m_printer;
     QComboBox* m_paper;
     QCheckBox* m_turnBacks;
     QSpinBox* m_copies;
+    QPushButton* m_print;
     std::optional<PrintSettings> m_last;
     PaperSource m_papers;
+    std::shared_ptr<Asking> m_asking;  // shared with the questions still out
+    int m_papersAsked = 0;             // only the answer to the last question is shown
+    std::optional<sheets::SheetError> m_error;
+    bool m_busy = false;
+    bool m_acceptWhenReady = false;
 };
 
-// Asks with the printers that CUPS offers. Raises sheets::SheetError when there is none, saying
-// whether the print system or a printer is missing.
+// Asks for the settings, with the printers that CUPS offers. Raises sheets::SheetError when
+// there is none or the print server cannot say, saying whether the print system or a printer is
+// missing.
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
                                               const std::optional<PrintSettings>& last);
 

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "printable_text.h"
@@ -19,10 +22,15 @@ namespace listoran::sheets {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 30'000;
 constexpr std::size_t kPieceSize = 64 * 1024;
-// How often a waiting send asks the progress callback whether to go on.
-constexpr double kCancelCheckSeconds = 1.0;
+// How often a wait on the server asks whether to go on: the cancel is felt within this.
+constexpr double kWaitCheckSeconds = 0.1;
+// A server that keeps a call waiting longer than this in all is taken to be hung.
+constexpr std::chrono::milliseconds kDefaultPatience{10'000};
+// After the user's cancel, a half-sent job is cancelled only if the server answers at once.
+constexpr std::chrono::milliseconds kCancelJobPatience{3'000};
+
+using Clock = std::chrono::steady_clock;
 
 struct HttpClose {
     void operator()(http_t* http) const { httpClose(http); }
@@ -58,44 +66,168 @@ std::string lastError() {
     return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
 }
 
+std::string serverName() { return printable(cupsServer()); }
+
 [[noreturn]] void serverUnavailable() {
-    throw SheetError(
-        Failure::PrintSystem,
-        std::string("служба печати CUPS не запущена или недоступна (") + cupsServer() + ")");
+    throw SheetError(Failure::PrintSystem,
+                     "служба печати CUPS не запущена или недоступна (" + serverName() + ")");
 }
 
 [[noreturn]] void noPrinters() {
     throw SheetError(Failure::NoPrinters, "в системе нет ни одного принтера");
 }
 
-// A connection to the server, or none when it cannot be reached.
-Connection tryConnect() {
-    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                   kConnectTimeoutMs, nullptr));
+std::string secondsText(std::chrono::milliseconds time) {
+    const auto tenths = (time.count() + 50) / 100;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "," + std::to_string(tenths % 10);
+    return text;
 }
 
-Connection connectToServer() {
-    Connection http = tryConnect();
-    if (!http) serverUnavailable();
-    return http;
+}  // namespace
+
+std::chrono::milliseconds printServerPatience() {
+    const char* set = std::getenv("LISTORAN_CUPS_TIMEOUT");
+    if (set == nullptr || *set == '\0') return kDefaultPatience;
+    char* end = nullptr;
+    const double seconds = std::strtod(set, &end);
+    if (*end != '\0' || !(seconds > 0) || seconds > 3600) return kDefaultPatience;
+    return std::chrono::milliseconds(std::max<std::int64_t>(1, std::llround(seconds * 1000)));
 }
 
-// The printer by name.
-Destination findDestination(http_t* http, const std::string& name) {
+namespace {
+
+// One call's talk with the print server: one connection, on which every wait gives up once the
+// call has waited its time in all, or once the caller's progress asks to stop. A server that
+// was reached and then stopped answering or went away is told apart from one never reached.
+class ServerCall {
+public:
+    explicit ServerCall(Progress progress = {},
+                        std::chrono::milliseconds patience = printServerPatience())
+        : m_progress(std::move(progress)),
+          m_patience(patience),
+          m_deadline(Clock::now() + patience) {
+        // libcups keeps the server it found for the life of the thread, and a thread of a pool
+        // lives long: the server is looked up afresh for each call, as a new process would.
+        cupsSetServer(nullptr);
+        // A server on the network may be slow to reach: connecting takes what is left of the
+        // call's time, not a half-minute of its own.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(remaining());
+        m_http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  static_cast<int>(std::max<std::int64_t>(1, left.count())),
+                                  nullptr));
+        if (!m_http) {
+            if (Clock::now() >= m_deadline) notAnswering();
+            serverUnavailable();
+        }
+        httpSetTimeout(m_http.get(), kWaitCheckSeconds, &ServerCall::keepWaiting, this);
+    }
+    ServerCall(const ServerCall&) = delete;
+    ServerCall& operator=(const ServerCall&) = delete;
+
+    http_t* http() const { return m_http.get(); }
+
+    // What the progress reports while the server keeps the call waiting.
+    void setProgressShown(std::int64_t done, std::int64_t total) {
+        m_done = done;
+        m_total = total;
+    }
+
+    // Whether the caller asked to stop.
+    bool cancelled() const { return m_cancelled; }
+    Clock::duration remaining() const {
+        return std::max(Clock::duration::zero(), m_deadline - Clock::now());
+    }
+
+    // Asks the caller's progress whether to go on.
+    bool goOn() {
+        if (!m_cancelled && m_progress && !m_progress(m_done, m_total)) m_cancelled = true;
+        return !m_cancelled;
+    }
+
+    // Raises SheetError (Cancelled) when the caller asked to stop, and the server's error when
+    // it did not answer in time.
+    void checkWaiting() const {
+        if (m_cancelled) throw SheetError(Failure::Cancelled, "работа с принтером отменена");
+        if (m_timedOut) notAnswering();
+    }
+
+    // After a request that failed: raises what went wrong with the server itself, if anything
+    // did, as checkWaiting does, or when the server broke the connection off.
+    void checkServer() const {
+        checkWaiting();
+        if (serverLost()) {
+            throw SheetError(Failure::PrintSystem, "служба печати CUPS (" + serverName() +
+                                                       ") прервала связь посреди работы");
+        }
+    }
+
+    // Closes the connection: a request broken off halfway cannot carry another one.
+    void close() { m_http.reset(); }
+
+private:
+    static int keepWaiting(http_t*, void* self) {
+        auto* call = static_cast<ServerCall*>(self);
+        if (!call->goOn()) return 0;
+        if (Clock::now() >= call->m_deadline) {
+            call->m_timedOut = true;
+            return 0;
+        }
+        return 1;
+    }
+
+    [[noreturn]] void notAnswering() const {
+        throw SheetError(Failure::PrintSystem, "служба печати CUPS (" + serverName() +
+                                                   ") не ответила за " + secondsText(m_patience) +
+                                                   " с: она занята или зависла");
+    }
+
+    // Whether the connection broke: the server closed it, or libcups found it gone when it
+    // tried to connect again.
+    bool serverLost() const {
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return true;
+        if (!m_http) return false;
+        const int error = httpError(m_http.get());
+        return error == EPIPE || error == ECONNRESET || error == ECONNREFUSED ||
+               error == ECONNABORTED || error == ENOTCONN ||
+               (status == IPP_STATUS_ERROR_INTERNAL && httpGetFd(m_http.get()) < 0);
+    }
+
+    Progress m_progress;
+    std::chrono::milliseconds m_patience;
+    Clock::time_point m_deadline;
+    Connection m_http;
+    std::int64_t m_done = 0;
+    std::int64_t m_total = 1;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+};
+
+// The printer by name. Looked up in the list of them: libcups's own lookup of one name goes on,
+// when the server does not answer, to ask it again on a connection without a time limit.
+Destination findDestination(const ServerCall& call, const std::string& name) {
     if (name.empty()) throw SheetError(Failure::UnknownPrinter, "принтер не указан");
-    Destination dest(cupsGetNamedDest(http, name.c_str(), nullptr));
-    if (!dest) {
-        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) serverUnavailable();
-        if (DestList(http).count == 0) noPrinters();
+    const DestList list(call.http());
+    call.checkWaiting();
+    if (list.count == 0) {
+        call.checkServer();
+        noPrinters();
+    }
+    cups_dest_t* found = cupsGetDest(name.c_str(), nullptr, list.count, list.dests);
+    if (found == nullptr) {
         throw SheetError(Failure::UnknownPrinter, "принтер " + quotedText(name) + " не найден");
     }
-    return dest;
+    cups_dest_t* copy = nullptr;
+    cupsCopyDest(found, 0, &copy);
+    if (copy == nullptr) throw std::bad_alloc();
+    return Destination(copy);
 }
 
 // The printer by name, checked to take jobs now: a stopped printer would hold the fronts in its
 // queue while the user goes on to the backs.
-Destination findPrinter(http_t* http, const std::string& name) {
-    Destination dest = findDestination(http, name);
+Destination findPrinter(const ServerCall& call, const std::string& name) {
+    Destination dest = findDestination(call, name);
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state != nullptr && std::string_view(state) == std::to_string(IPP_PSTATE_STOPPED)) {
         throw SheetError(
@@ -113,9 +245,11 @@ Destination findPrinter(http_t* http, const std::string& name) {
 
 // What the printer can tell of itself; also makes a local queue for a printer found on the
 // network that has none yet.
-DestinationInfo destinationInfo(http_t* http, cups_dest_t* dest, const std::string& printer) {
-    DestinationInfo info(cupsCopyDestInfo(http, dest));
+DestinationInfo destinationInfo(const ServerCall& call, cups_dest_t* dest,
+                                const std::string& printer) {
+    DestinationInfo info(cupsCopyDestInfo(call.http(), dest));
     if (!info) {
+        call.checkServer();
         throw SheetError(Failure::PrinterRefuses,
                          "принтер " + quotedText(printer) + " не отвечает: " + lastError());
     }
@@ -201,16 +335,25 @@ private:
 using NextPiece = std::function<std::span<const char>()>;
 
 // A created job that is cancelled unless it was sent whole. The connection it was being sent on
-// is closed first: a request broken off halfway cannot carry another one.
+// is closed first: a request broken off halfway cannot carry another one. The cancel gets what is
+// left of the call's time (a little after the user's cancel); a server that does not answer then
+// never gets the job's document either, and drops the job.
 class PendingJob {
 public:
-    PendingJob(Connection& http, cups_dest_t* dest, int id)
-        : m_http(http), m_dest(dest), m_id(id) {}
+    PendingJob(ServerCall& call, cups_dest_t* dest, int id)
+        : m_call(call), m_dest(dest), m_id(id) {}
     ~PendingJob() {
         if (m_sent) return;
-        m_http.reset();
-        const Connection http = tryConnect();
-        if (http) cupsCancelDestJob(http.get(), m_dest, m_id);
+        m_call.close();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_call.remaining());
+        if (m_call.cancelled()) left = std::min(left, kCancelJobPatience);
+        if (left.count() <= 0) return;
+        try {
+            const ServerCall cancel({}, left);
+            cupsCancelDestJob(cancel.http(), m_dest, m_id);
+        } catch (const SheetError&) {
+            // Unreachable now: the job never gets its document.
+        }
     }
     PendingJob(const PendingJob&) = delete;
     PendingJob& operator=(const PendingJob&) = delete;
@@ -218,81 +361,82 @@ public:
     void markSent() { m_sent = true; }
 
 private:
-    Connection& m_http;
+    ServerCall& m_call;
     cups_dest_t* m_dest;
     int m_id;
     bool m_sent = false;
 };
 
-// What the wait callback of libcups needs to ask whether to go on.
-struct SendState {
-    const Progress& progress;
-    std::int64_t sent = 0;
-    std::int64_t total = 0;
-    bool cancelled = false;
-
-    bool goOn() {
-        // A document of unknown size is reported as one that is always about to end.
-        if (!cancelled && progress && !progress(sent, total > 0 ? total : sent + 1)) {
-            cancelled = true;
-        }
-        return !cancelled;
-    }
-};
-
-int keepWaiting(http_t*, void* state) { return static_cast<SendState*>(state)->goOn() ? 1 : 0; }
-
 std::optional<int> sendDocument(const std::string& printer, const PrintJob& printJob,
                                 std::int64_t total, const NextPiece& nextPiece,
                                 const Progress& progress) {
-    Connection http = connectToServer();
-    Destination dest = findPrinter(http.get(), printer);
-    const DestinationInfo info = destinationInfo(http.get(), dest.get(), printer);
+    // A document of unknown size is reported as one that is always about to end.
+    const auto shownTotal = [total](std::int64_t sent) { return total > 0 ? total : sent + 1; };
+    ServerCall call(progress);
+    call.setProgressShown(0, shownTotal(0));
+    Destination dest = findPrinter(call, printer);
+    const DestinationInfo info = destinationInfo(call, dest.get(), printer);
+    http_t* http = call.http();
 
     const std::string& title = printJob.title;
     int jobId = 0;
     ipp_status_t created = IPP_STATUS_OK;
     {
-        const JobOptions options(http.get(), dest.get(), info.get(), printJob);
-        created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title.c_str(),
+        const JobOptions options(http, dest.get(), info.get(), printJob);
+        created = cupsCreateDestJob(http, dest.get(), info.get(), &jobId, title.c_str(),
                                     options.count(), options.options());
     }
     if (failed(created) || jobId == 0) {
-        if (created == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) serverUnavailable();
+        if (call.cancelled()) return std::nullopt;
+        call.checkServer();
         throw SheetError(Failure::PrinterRefuses,
                          "принтер " + quotedText(printer) + " не принял задание: " + lastError());
     }
 
-    PendingJob job(http, dest.get(), jobId);
-    SendState state{progress, 0, total};
-    if (progress) httpSetTimeout(http.get(), kCancelCheckSeconds, keepWaiting, &state);
+    PendingJob job(call, dest.get(), jobId);
     const auto sendFailed = [&]() -> std::optional<int> {
-        if (state.cancelled) return std::nullopt;
+        if (call.cancelled()) return std::nullopt;
+        call.checkServer();
         throw SheetError(Failure::SendFailed, "не удалось отправить задание на принтер " +
                                                   quotedText(printer) + ": " + lastError());
     };
 
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title.c_str(),
-                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDestDocument(http, dest.get(), info.get(), jobId, title.c_str(), CUPS_FORMAT_PDF,
+                              0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
         return sendFailed();
     }
+    std::int64_t sent = 0;
     for (std::span<const char> piece = nextPiece(); !piece.empty(); piece = nextPiece()) {
-        if (cupsWriteRequestData(http.get(), piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) {
+        if (cupsWriteRequestData(http, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) {
             return sendFailed();
         }
-        state.sent += static_cast<std::int64_t>(piece.size());
-        if (!state.goOn()) return std::nullopt;
+        sent += static_cast<std::int64_t>(piece.size());
+        call.setProgressShown(sent, shownTotal(sent));
+        if (!call.goOn()) return std::nullopt;
     }
-    if (failed(cupsFinishDestDocument(http.get(), dest.get(), info.get()))) return sendFailed();
+    if (failed(cupsFinishDestDocument(http, dest.get(), info.get()))) return sendFailed();
     job.markSent();
     return jobId;
 }
 
+// The same, with a cancel before the job was made told as the one after it is.
+std::optional<int> sendCancellable(const std::string& printer, const PrintJob& printJob,
+                                   std::int64_t total, const NextPiece& nextPiece,
+                                   const Progress& progress) {
+    try {
+        return sendDocument(printer, printJob, total, nextPiece, progress);
+    } catch (const SheetError& e) {
+        if (e.failure() == Failure::Cancelled) return std::nullopt;
+        throw;
+    }
+}
+
 }  // namespace
 
-std::vector<Printer> listPrinters() {
-    Connection http = connectToServer();
-    const DestList list(http.get());
+std::vector<Printer> listPrinters(const Progress& progress) {
+    const ServerCall call(progress);
+    const DestList list(call.http());
+    call.checkWaiting();
     std::vector<Printer> printers;
     std::string defaultName;
     for (int i = 0; i < list.count; ++i) {
@@ -301,7 +445,7 @@ std::vector<Printer> listPrinters() {
         if (dest.instance == nullptr) printers.push_back({dest.name, false});
     }
     if (printers.empty()) {
-        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) serverUnavailable();
+        call.checkServer();
         noPrinters();
     }
     // A saved option set may be the default; its printer then is.
@@ -309,17 +453,21 @@ std::vector<Printer> listPrinters() {
     return printers;
 }
 
-PrinterPapers printerPapers(const std::string& printer) {
-    Connection http = connectToServer();
-    Destination dest = findDestination(http.get(), printer);
+PrinterPapers printerPapers(const std::string& printer, const Progress& progress) {
+    const ServerCall call(progress);
+    http_t* http = call.http();
+    Destination dest = findDestination(call, printer);
     PrinterPapers result;
-    const DestinationInfo info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (!info) return result;
+    const DestinationInfo info(cupsCopyDestInfo(http, dest.get()));
+    if (!info) {
+        call.checkServer();
+        return result;
+    }
     const auto add = [&](unsigned flags, bool loaded) {
-        const int count = cupsGetDestMediaCount(http.get(), dest.get(), info.get(), flags);
+        const int count = cupsGetDestMediaCount(http, dest.get(), info.get(), flags);
         for (int i = 0; i < count; ++i) {
             cups_size_t size{};
-            if (cupsGetDestMediaByIndex(http.get(), dest.get(), info.get(), i, flags, &size) == 0 ||
+            if (cupsGetDestMediaByIndex(http, dest.get(), info.get(), i, flags, &size) == 0 ||
                 size.width <= 0 || size.length <= 0) {
                 continue;
             }
@@ -329,20 +477,22 @@ PrinterPapers printerPapers(const std::string& printer) {
                 std::any_of(result.papers.begin(), result.papers.end(),
                             [&](const PrinterPaper& p) { return samePaper(p.size, paper); });
             if (listed) continue;
-            const char* shown =
-                cupsLocalizeDestMedia(http.get(), dest.get(), info.get(), flags, &size);
+            const char* shown = cupsLocalizeDestMedia(http, dest.get(), info.get(), flags, &size);
             result.papers.push_back(
                 {size.media, shown != nullptr ? shown : size.media, paper, loaded});
         }
     };
     add(CUPS_MEDIA_FLAGS_READY, true);
+    call.checkWaiting();
     add(CUPS_MEDIA_FLAGS_DEFAULT, false);
     cups_size_t size{};
-    if (cupsGetDestMediaDefault(http.get(), dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                &size) != 0 &&
+    if (cupsGetDestMediaDefault(http, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size) !=
+            0 &&
         size.width > 0 && size.length > 0) {
         result.defaultPaper = paperOf(size);
     }
+    // Papers a hung server could not be asked for are not the printer's.
+    call.checkWaiting();
     return result;
 }
 
@@ -353,8 +503,8 @@ std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
         document = document.subspan(piece.size());
         return piece;
     };
-    return sendDocument(printer, job, static_cast<std::int64_t>(document.size()), nextPiece,
-                        progress);
+    return sendCancellable(printer, job, static_cast<std::int64_t>(document.size()), nextPiece,
+                           progress);
 }
 
 std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int fd,
@@ -377,7 +527,7 @@ std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int
         }
         return std::span<const char>(buffer.data(), static_cast<std::size_t>(got));
     };
-    return sendDocument(printer, job, total, nextPiece, progress);
+    return sendCancellable(printer, job, total, nextPiece, progress);
 }
 
 }  // namespace listoran::sheets

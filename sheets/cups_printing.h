@@ -5,7 +5,11 @@
 //
 // The server is the one libcups finds (the CUPS_SERVER variable, then client.conf, then the
 // local scheduler). Every call opens a connection of its own, so calls may run on any thread.
+// No call waits on the server longer than printServerPatience() in all: one that does raises
+// SheetError (PrintSystem) saying that the server did not answer, and a server that breaks the
+// connection off in the middle of a call is said to have done so.
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,20 +57,27 @@ struct PrinterPapers {
     std::optional<PaperSize> defaultPaper;
 };
 
-// The printers CUPS offers, each once (option sets saved under a printer's name are not listed
-// apart from it), in the order CUPS gives them. Raises SheetError (PrintSystem, NoPrinters).
-std::vector<Printer> listPrinters();
+// How long one call may wait on the print server in all: 10 seconds, or the seconds that the
+// LISTORAN_CUPS_TIMEOUT variable gives (a positive number up to 3600).
+std::chrono::milliseconds printServerPatience();
 
-// The papers a printer offers and its default one; none of either when it does not say. Raises
-// SheetError (PrintSystem, NoPrinters, UnknownPrinter).
-PrinterPapers printerPapers(const std::string& printer);
+// The printers CUPS offers, each once (option sets saved under a printer's name are not listed
+// apart from it), in the order CUPS gives them. progress(0, 1) is asked several times a second
+// while the server keeps the call waiting; false stops it. Raises SheetError (PrintSystem,
+// NoPrinters, Cancelled).
+std::vector<Printer> listPrinters(const Progress& progress = {});
+
+// The papers a printer offers and its default one; none of either when it does not say.
+// progress as for listPrinters. Raises SheetError (PrintSystem, NoPrinters, UnknownPrinter,
+// Cancelled).
+PrinterPapers printerPapers(const std::string& printer, const Progress& progress = {});
 
 // Sends a PDF document to a printer as one job, printed as `job` says, one page per sheet side,
 // every page in the document's order, unscaled, one copy, without banner pages. progress is called
-// after each piece sent and every second while the server keeps the program waiting, with the bytes
-// sent so far out of the document's size. Returns the job's id, or nothing when progress cancelled
-// it. On any failure and on cancelling, the job, once created, is cancelled, so no half-sent job
-// is left in the queue. Raises SheetError (PrintSystem, NoPrinters, UnknownPrinter,
+// after each piece sent and several times a second while the server keeps the program waiting, with
+// the bytes sent so far out of the document's size. Returns the job's id, or nothing when progress
+// cancelled it. On any failure and on cancelling, the job, once created, is cancelled, so no
+// half-sent job is left in the queue. Raises SheetError (PrintSystem, NoPrinters, UnknownPrinter,
 // PrinterRefuses, SendFailed).
 std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
                             std::span<const char> document, const Progress& progress = {});

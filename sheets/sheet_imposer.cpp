@@ -11,7 +11,6 @@
 #include <qpdf/Pl_Concatenate.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -21,6 +20,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "form_fields.h"
+#include "optional_content.h"
+#include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "sheet_grid.h"
@@ -165,6 +167,9 @@ public:
         QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
         catalog.replaceKey("/Pages", m_pages);
+        // What the source hides in print stays hidden on the sheets.
+        QPDFObjectHandle optionalContent = printedOptionalContent(source);
+        if (!optionalContent.isNull()) catalog.replaceKey("/OCProperties", optionalContent);
         m_catalog = keep(source.makeIndirectObject(catalog));
     }
 
@@ -320,15 +325,27 @@ struct SheetImposer::Impl {
         return form;
     }
 
+    // The form shows what a viewer shows of the page, its crop box, turned as the viewer
+    // turns it; placed by its box, the form then stands in its cell as the page on screen.
+    static void showAsViewersDo(QPDFPageObjectHelper& page, QPDFObjectHandle dict) {
+        dict.replaceKey("/BBox", shownBoxObject(page));
+        const int rotation = shownRotation(page);
+        if (rotation == 0) {
+            dict.removeKey("/Matrix");
+        } else {
+            dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(rotationMatrix(rotation)));
+        }
+    }
+
     static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
         QPDFObjectHandle form = page.getFormXObjectForPage();
-        // The form holds copies of the page's resources and trim box, made so that changing
+        // The form holds copies of the page's resources and boxes, made so that changing
         // the form leaves the page alone. Nothing changes either here, and for a document of
         // 1000 pages the copies came to a quarter of the memory of the document itself: the
         // form shares the page's own instead.
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
-        dict.replaceKey("/BBox", page.getTrimBox(false));
+        showAsViewersDo(page, dict);
         // The form's contents are the page's contents joined and decompressed, for the writer
         // to compress again. A page with one content stream, the usual case, gives the form
         // that stream's stored bytes instead: the work of a copy, not of zlib twice per page.
@@ -528,8 +545,10 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
     : m_impl(std::make_unique<Impl>(source, std::move(sourceName), settings)) {
     try {
         // Filled-in form fields print by their appearances, made here when the form asks a
-        // viewer to make them.
-        QPDFAcroFormDocumentHelper(source).generateAppearancesIfNeeded();
+        // viewer to make them; annotations in an optional content group stay in it on the
+        // sheets, where they stand over their pages (see makeAnnotationsForm).
+        makeFieldAppearances(source);
+        keepAnnotationsInTheirGroups(source);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
     } catch (const std::bad_alloc&) {
         throw;

@@ -5,9 +5,11 @@
 // them right with no n-up settings of its own.
 //
 // Each source page becomes one form XObject (the qpdf library's form of the page, whose box
-// is the page's trim box), shared by every cell that shows the page, so fonts and images are
-// written once. It is scaled uniformly, up or down, to the largest size that fits its cell
-// and centred there; a page's own /Rotate is kept, so it stands as a viewer shows it. Sheets
+// is what a viewer shows of the page: its crop box within its media box, not a smaller trim
+// box), shared by every cell that shows the page, so fonts and images are written once. It is
+// scaled uniformly, up or down, to the largest size that fits its cell and centred there; it
+// is turned by the page's own /Rotate as viewers take it (-90 as 270, 450 as 90), so it stands
+// as a viewer shows it. What the source hides in print (optional content) stays hidden. Sheets
 // have no /Rotate: a landscape sheet has a landscape page box, and a turned side is turned
 // by its content.
 

@@ -5,16 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <new>
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
+#include <utility>
 
 #include "file_version.h"
+#include "form_fields.h"
+#include "optional_content.h"
+#include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "system_error_text.h"
@@ -83,6 +91,95 @@ std::FILE* openInputFile(const std::string& path) {
                          " зашифрован паролем на открытие, а такие PDF не поддерживаются");
 }
 
+// Walks the page tree from the catalog without recursion, as deep as it goes, and refuses one
+// deeper than kMaxPageTreeDepth: qpdf walks it recursively, and a tree thousands of levels
+// deep, a few megabytes of PDF, overflowed the stack. A node met twice is not followed again,
+// so a loop ends here and is left to qpdf, which reports it.
+void checkPageTreeDepth(QPDF& pdf, const std::string& path) {
+    QPDFObjectHandle root = pdf.getRoot();
+    if (!root.isDictionary()) return;
+    std::vector<std::pair<QPDFObjectHandle, int>> open{{root.getKey("/Pages"), 1}};
+    std::set<QPDFObjGen> seen;
+    while (!open.empty()) {
+        auto [node, depth] = std::move(open.back());
+        open.pop_back();
+        if (!node.isDictionary()) continue;
+        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
+        if (depth > kMaxPageTreeDepth) {
+            throw SheetError(Failure::NotPdf, "документ " + quotedPath(path) +
+                                                  " не читается: его дерево страниц глубже " +
+                                                  std::to_string(kMaxPageTreeDepth) + " уровней");
+        }
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) continue;
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector()) open.emplace_back(kid, depth + 1);
+    }
+}
+
+// The indirect objects that an object refers to, directly or through the arrays and
+// dictionaries within it, leaving out pages, the page tree and /Parent, as qpdf does when it
+// copies a page.
+std::vector<QPDFObjectHandle> referencesOf(QPDFObjectHandle object) {
+    std::vector<QPDFObjectHandle> found;
+    std::vector<QPDFObjectHandle> open{object.isStream() ? object.getDict() : object};
+    const auto take = [&](QPDFObjectHandle item) {
+        if (!item.isIndirect()) {
+            open.push_back(item);
+        } else if (!item.isPageObject() && !item.isPagesObject()) {
+            found.push_back(item);
+        }
+    };
+    while (!open.empty()) {
+        QPDFObjectHandle next = open.back();
+        open.pop_back();
+        if (next.isArray()) {
+            for (QPDFObjectHandle& item : next.getArrayAsVector()) take(item);
+        } else if (next.isDictionary()) {
+            for (auto& [key, item] : next.ditems()) {
+                if (key != "/Parent") take(item);
+            }
+        }
+    }
+    return found;
+}
+
+// Whether the objects a page refers to nest deeper than limit indirect objects: qpdf copies
+// them into another document recursively, and a chain of thousands of forms, each drawing the
+// next, overflowed the stack. Walked without recursion; heights are kept, as objects such as
+// fonts are shared, and a loop is cut where it closes.
+bool nestsDeeperThan(QPDFObjectHandle page, int limit, std::map<QPDFObjGen, int>& heights) {
+    struct Frame {
+        QPDFObjGen objGen;
+        std::vector<QPDFObjectHandle> references;
+        std::size_t next = 0;
+        int tallest = 0;
+    };
+    std::vector<Frame> path{{page.getObjGen(), referencesOf(page)}};
+    std::set<QPDFObjGen> onPath{page.getObjGen()};
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next < frame.references.size()) {
+            QPDFObjectHandle reference = frame.references[frame.next++];
+            const QPDFObjGen objGen = reference.getObjGen();
+            if (const auto known = heights.find(objGen); known != heights.end()) {
+                frame.tallest = std::max(frame.tallest, known->second);
+            } else if (!onPath.contains(objGen)) {
+                if (static_cast<int>(path.size()) >= limit) return true;
+                onPath.insert(objGen);
+                path.push_back({objGen, referencesOf(reference)});
+            }
+            continue;
+        }
+        const int height = frame.tallest + 1;
+        if (height > limit) return true;
+        heights[frame.objGen] = height;
+        onPath.erase(frame.objGen);
+        path.pop_back();
+        if (!path.empty()) path.back().tallest = std::max(path.back().tallest, height);
+    }
+    return false;
+}
+
 // The content streams of a page: none for a page without contents; a null stands for a stream
 // that the document refers to but does not have.
 std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper& page) {
@@ -116,6 +213,8 @@ struct SourceDocument::Impl {
     std::vector<QPDFPageObjectHelper> pages;
     bool repaired = false;
     std::vector<std::int32_t> unreadablePages;
+    std::vector<std::int32_t> pagesWithoutSize;
+    std::vector<std::string> fieldsNotShown;
 };
 
 SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_unique<Impl>()) {
@@ -134,8 +233,11 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
                              "печать документа " + quotedPath(path) +
                                  " запрещена его автором, а листы из него делаются для печати");
         }
+        checkPageTreeDepth(pdf, path);
         m_impl->pages = QPDFPageDocumentHelper(pdf).getAllPages();
         checkContents();
+        giveEveryPageASize();
+        findFieldsNotShown();
     } catch (const SheetError&) {
         throw;
     } catch (const QPDFSystemError& e) {
@@ -183,6 +285,30 @@ void SourceDocument::checkContents() {
     }
 }
 
+// A viewer shows a page without a usable media box as a Letter page; without one, the page
+// had no size on the sheets and came out blank. The box is given in memory only.
+void SourceDocument::giveEveryPageASize() {
+    for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
+        QPDFPageObjectHelper& page = m_impl->pages[i];
+        if (usableBox(page.getAttribute("/MediaBox", false))) continue;
+        page.getObjectHandle().replaceKey("/MediaBox",
+                                          QPDFObjectHandle::newFromRectangle(viewerDefaultBox()));
+        m_impl->pagesWithoutSize.push_back(static_cast<std::int32_t>(i + 1));
+    }
+}
+
+// Only what the user is told depends on the fields: a form too damaged to read leaves them
+// as they are, and the document is read all the same.
+void SourceDocument::findFieldsNotShown() {
+    try {
+        m_impl->fieldsNotShown = sheets::fieldsNotShown(m_impl->pdf);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        m_impl->fieldsNotShown.clear();
+    }
+}
+
 SourceDocument::~SourceDocument() = default;
 
 std::int32_t SourceDocument::pageCount() const {
@@ -206,6 +332,14 @@ const std::vector<std::int32_t>& SourceDocument::unreadablePages() const {
     return m_impl->unreadablePages;
 }
 
+const std::vector<std::int32_t>& SourceDocument::pagesWithoutSize() const {
+    return m_impl->pagesWithoutSize;
+}
+
+const std::vector<std::string>& SourceDocument::fieldsNotShown() const {
+    return m_impl->fieldsNotShown;
+}
+
 void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                                 const std::string& outName) {
     try {
@@ -213,14 +347,33 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         result.setSuppressWarnings(true);
         result.emptyPDF();
         QPDFPageDocumentHelper resultPages(result);
+        std::map<QPDFObjGen, int> heights;
         for (std::int32_t page : pages) {
-            resultPages.addPage(m_impl->pages.at(static_cast<std::size_t>(page - 1)), false);
+            QPDFPageObjectHelper& source = m_impl->pages.at(static_cast<std::size_t>(page - 1));
+            if (nestsDeeperThan(source.getObjectHandle(), kMaxPageTreeDepth, heights)) {
+                throw SheetError(Failure::NotPdf,
+                                 "страницу " + std::to_string(page) + " документа " +
+                                     quotedPath(m_impl->path) +
+                                     " не удалось прочитать: её объекты вложены друг в друга "
+                                     "глубже " +
+                                     std::to_string(kMaxPageTreeDepth) + " уровней");
+            }
+            resultPages.addPage(source, false);
+        }
+        // What the document hides in print stays hidden in its pages printed from here.
+        QPDFObjectHandle optionalContent = printedOptionalContent(
+            m_impl->pdf,
+            [&result](QPDFObjectHandle group) { return result.copyForeignObject(group); });
+        if (!optionalContent.isNull()) {
+            result.getRoot().replaceKey("/OCProperties", optionalContent);
         }
         QPDFWriter writer(result, outName.c_str(), out, false);
         // The pages keep the permissions their author gave them, as the imposed sheets do.
         if (m_impl->pdf.isEncrypted()) writer.copyEncryptionParameters(m_impl->pdf);
         writer.setMinimumPDFVersion(m_impl->pdf.getVersionAsPDFVersion());
         writer.write();
+    } catch (const SheetError&) {
+        throw;
     } catch (const std::exception&) {
         const int error = errno;
         if (std::ferror(out) != 0) {
@@ -244,6 +397,33 @@ std::string repairNote(const SourceDocument& source) {
     }
     return note + "; страницы " + pageRanges(lost) +
            " прочитать не удалось, на листах они будут пустыми";
+}
+
+std::vector<std::string> documentNotes(const SourceDocument& source) {
+    std::vector<std::string> notes;
+    if (std::string note = repairNote(source); !note.empty()) notes.push_back(std::move(note));
+    const std::string document = " документа " + quotedPath(source.path());
+    if (const auto& pages = source.pagesWithoutSize(); !pages.empty()) {
+        const bool one = pages.size() == 1;
+        notes.push_back(std::string(one ? "у страницы " : "у страниц ") + pageRanges(pages) +
+                        document +
+                        " нет верного размера (MediaBox): " + (one ? "она взята" : "они взяты") +
+                        " размером Letter, 612 × 792 пт, как в программах просмотра");
+    }
+    if (const auto& fields = source.fieldsNotShown(); !fields.empty()) {
+        std::string names;
+        for (const std::string& name : fields) {
+            names += (names.empty() ? "" : ", ") + quotedText(name);
+        }
+        notes.push_back(fields.size() == 1
+                            ? "поле формы " + names + document +
+                                  " на листах будет пустым: его значение набрано знаками, "
+                                  "которых нет в шрифте поля, а своего вида у поля нет"
+                            : "поля формы " + names + document +
+                                  " на листах будут пустыми: их значения набраны знаками, "
+                                  "которых нет в шрифте полей, а своего вида у полей нет");
+    }
+    return notes;
 }
 
 }  // namespace listoran::sheets

@@ -21,7 +21,9 @@ namespace {
 constexpr int kShowDialogAfterMs = 500;
 
 // Keeps the user's input away from everything but the progress dialog, also before the
-// dialog appears (a modal dialog blocks the window only once it is shown).
+// dialog appears (a modal dialog blocks the window only once it is shown). The window system's
+// input reaches a top-level window's QWindow first, which is no child of its widget and hands
+// the event on to the widget under the mouse or with the keyboard: the widget is what is judged.
 class InputBlocker : public QObject {
 public:
     explicit InputBlocker(QWidget* allowed) : m_allowed(allowed) { qApp->installEventFilter(this); }
@@ -29,6 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWindowType()) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -106,7 +106,7 @@ void TForm1::showDocument() {
 
 void TForm1::openDocument(const QString& path) {
     qttranslation::useRussian();
-    QString repairWarning;
+    QString documentWarning;
     handle([&] {
         listoran::document::Module& module = withContext(
             QStringLiteral("Документ не открыт"), [this]() -> auto& { return documentModule(); });
@@ -124,13 +124,17 @@ void TForm1::openDocument(const QString& path) {
         m_logic.openDocument(opened->pageCount());
         m_document = std::move(opened);
         m_documentPath = path;
-        repairWarning = QString::fromStdString(m_document->repairNote());
+        // One paragraph for each warning, each a sentence of its own.
+        for (const std::string& warning : m_document->warnings()) {
+            QString text = QString::fromStdString(warning);
+            if (text.isEmpty()) continue;
+            text[0] = text[0].toUpper();
+            if (!documentWarning.isEmpty()) documentWarning += QStringLiteral("\n\n");
+            documentWarning += errorreport::reportText(text);
+        }
     });
     // Once the window shows the document the warning is about.
-    if (!repairWarning.isEmpty()) {
-        repairWarning[0] = repairWarning[0].toUpper();
-        QMessageBox::warning(this, kTitle, errorreport::reportText(repairWarning));
-    }
+    if (!documentWarning.isEmpty()) QMessageBox::warning(this, kTitle, documentWarning);
 }
 
 void TForm1::OpenDocumentClick() {

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <sstream>
 #include <thread>
 
@@ -400,6 +402,51 @@ TEST(PdfJob, TakesDocumentsThatViewersOpen) {
         };
         EXPECT_THAT(words("book-sheets-front.pdf"), testing::ElementsAre("4", "1"));
         EXPECT_EQ(words("book-sheets-back.pdf"), c.sheetBack);
+    }
+}
+
+// Documents that would have crashed the program or lost a page without a word: a page tree
+// thousands of levels deep is refused, a page without a usable media box is a Letter page,
+// with a note, and both jobs say so alike.
+TEST(PdfJob, RefusesADeepPageTreeAndTellsOfAPageWithoutASize) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"a page tree 30000 levels deep",
+         [](const fs::path& path) { makeDeepPageTree(path, 30000); }, 2,
+         "listoran-layout: документ «book.pdf» не читается: его дерево страниц глубже 1000 "
+         "уровней\n"},
+        {"a page without a media box",
+         [](const fs::path& path) {
+             makePdf(path, 4);
+             dropMediaBoxes(path, {3});
+         },
+         0,
+         "listoran-layout: у страницы 3 документа «book.pdf» нет верного размера (MediaBox): она "
+         "взята размером Letter, 612 × 792 пт, как в программах просмотра\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* action : {"--pdf", "--impose"}) {
+            SCOPED_TRACE(action);
+            const TempDir dir;
+            c.make(dir.path() / "book.pdf");
+            const RunResult r = runIn(dir.path(), {action, "book.pdf", "-n", "2"});
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.err, c.err);
+            if (c.status != 0) {
+                EXPECT_EQ(r.out, "");
+                continue;
+            }
+            const fs::path written =
+                dir.path() /
+                (std::string(action) == "--pdf" ? "book-front.pdf" : "book-sheets-front.pdf");
+            // Page 3 stands where it belongs.
+            EXPECT_THAT(shownPages(written), testing::Contains(testing::HasSubstr("3")));
+        }
     }
 }
 

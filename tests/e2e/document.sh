@@ -34,6 +34,7 @@ failure_shot="$shots/document_failure.png"
 
 source "$support/x_session.sh"
 source "$support/print_server.sh"
+source "$support/x_dialogs.sh"
 # The scheduler goes first: its folder is inside the scratch folder that cleanup removes.
 trap 'stop_print_server; cleanup' EXIT
 
@@ -53,144 +54,6 @@ echo "print server: $CUPS_SERVER"
 
 "$make_pdf" 16 "$work/book.pdf" || fail "$make_pdf could not write a 16-page PDF."
 mkdir "$work/sheets"
-
-# --- Waits. The program is slow under the sanitizers: every wait is for something to happen,
-# with a generous limit.
-
-# Prints the id of a visible window, other than the main window, whose name matches PATTERN
-# (an extended regular expression), waiting up to SECONDS for it. With --fixed-size, only a
-# window that cannot be resized: a message box, not the progress dialog of the same title.
-wait_for_window() {  # wait_for_window [--fixed-size] PATTERN SECONDS
-  local fixed=""
-  [ "$1" = --fixed-size ] && fixed=yes && shift
-  local w hints smallest deadline=$((SECONDS + $2))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [ "$w" != "$window" ] || continue
-      if [ -n "$fixed" ]; then
-        hints=$(xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null)
-        smallest=$(sed -n 's/.*minimum size: //p' <<<"$hints")
-        [ -n "$smallest" ] && [ "$smallest" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
-          continue
-      fi
-      echo "$w"
-      return 0
-    done
-    kill -0 "$program_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-# Prints the id of the program's open drop-down menu, waiting up to 10 seconds for it: a
-# window of the program that the window manager must leave alone (its window type says "menu"
-# only the first time it opens).
-wait_for_menu() {
-  local w
-  for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --class '^listoran$' 2>/dev/null); do
-      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-# Sets focused to a window whose name matches PATTERN once it has come up and has the keyboard:
-# keys pressed before then would go to the window under it.
-wait_for_focus() {  # wait_for_focus [--fixed-size] PATTERN WHAT
-  local fixed=()
-  [ "$1" = --fixed-size ] && fixed=(--fixed-size) && shift
-  focused=$(wait_for_window "${fixed[@]}" "$1" 60) || fail "no $2 came up."
-  for _ in $(seq 200); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$focused" ] && return 0
-    sleep 0.1
-  done
-  fail "the $2 did not get the keyboard within 20 seconds."
-}
-
-# Waits up to 20 seconds for window W to be closed.
-wait_until_closed() {  # wait_until_closed W WHAT
-  for _ in $(seq 200); do
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
-    sleep 0.1
-  done
-  fail "$2 is still open 20 seconds later."
-}
-
-# Waits up to 30 seconds for the main window's title to be TITLE.
-expect_title() {  # expect_title TITLE
-  local title=""
-  for _ in $(seq 300); do
-    title=$(window_title "$window")
-    [ "$title" = "$1" ] && break
-    sleep 0.1
-  done
-  [ "$title" = "$1" ] || fail "the main window is titled '$title'; expected '$1'."
-  echo "ok: the main window is titled '$title'"
-}
-
-# Waits up to 5 seconds for the clipboard to hold EXPECTED, and fails with what it held.
-expect_clipboard() {  # expect_clipboard EXPECTED WHAT
-  for _ in $(seq 50); do
-    read_clipboard
-    [ "$clip" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2 is '$clip'; expected '$1'."
-}
-
-# --- Real input on the main window and its menu.
-
-# "Документ", the third menu of the menu bar (after "Выход" and "Справка"), then its command
-# number N, counted with Down from a menu opened by a click, which has none chosen yet.
-document_command() {  # document_command N WHAT
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $2."
-  xdotool mousemove --window "$window" 155 $((menu / 2)) click 1 ||
-    fail "xdotool could not open the Документ menu."
-  local popup
-  popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
-  local keys=()
-  for _ in $(seq "$1"); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return || fail "xdotool could not choose: $2."
-  wait_until_closed "$popup" "the Документ menu"
-}
-
-# A page field's text, copied out of it with Ctrl+A, Ctrl+C; its text part is left of the arrows.
-expect_field() {  # expect_field X Y EXPECTED WHAT
-  click $(($1 + 30)) $(($2 + 13)) "the $4 field"
-  xdotool key ctrl+a ctrl+c || fail "xdotool could not copy the $4 field's text."
-  expect_clipboard "$3" "the $4 field"
-  echo "ok: the $4 field holds $3"
-}
-
-# The message box that follows a command, titled "Листоран" like the error report and the
-# progress dialog: what the command left behind tells the message from the error report, and a
-# failure's screenshot shows which one is open.
-wait_for_message() {  # wait_for_message WHAT
-  wait_for_focus --fixed-size '^Листоран$' "message after $1"
-  message=$focused
-}
-
-close_message() {  # close_message WHAT
-  xdotool key Return || fail "xdotool could not press Return in the message after $1."
-  wait_until_closed "$message" "the message after $1"
-}
-
-# «Сохранить листы в PDF…», and FOLDER typed into its folder dialog. The trailing slash keeps the
-# file name completion quiet: the folder has nothing to offer.
-save_sheets_into() {  # save_sheets_into FOLDER WHAT
-  document_command 2 "Сохранить листы в PDF… ($2)"
-  wait_for_focus '^Папка для листов$' "folder dialog for $2"
-  local dialog=$focused
-  xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
-  xdotool type --delay 20 "$1/" || fail "xdotool could not type the folder."
-  xdotool key Return || fail "xdotool could not press Return in the folder dialog."
-  wait_until_closed "$dialog" "the folder dialog for $2"
-}
 
 # --- What the printer got and what was saved.
 
@@ -294,7 +157,9 @@ save_sheets_into "$work/sheets" 'the sheets'
 wait_for_message 'saving the sheets'
 expect_sheets "$work/sheets/book-sheets-front.pdf" 'the saved fronts' "${expected_fronts[@]}"
 expect_sheets "$work/sheets/book-sheets-back.pdf" 'the saved backs' "${expected_backs[@]}"
-close_message 'saving the sheets'
+# The message's OK, clicked.
+click_last_button "$message" "OK in the message that the sheets were saved"
+wait_until_closed "$message" "the message that the sheets were saved"
 
 # --- One-sided sheets saved over them: the fronts are replaced, and the backs of the booklet,
 # which do not go with the new fronts, are offered for removal.
@@ -302,9 +167,10 @@ close_message 'saving the sheets'
 click $((432 + 8)) $((16 + 8)) 'one-sided printing'
 click $((518 + 80)) $((142 + 16)) 'building the one-sided lists'
 save_sheets_into "$work/sheets" 'the one-sided sheets'
-# «Заменить?»: «Нет» has the keyboard; Shift+Tab goes to «Да», Space presses it.
+# «Заменить?»: «Да», clicked; «Нет» has the keyboard.
 wait_for_message 'the question whether to replace the fronts'
-xdotool key shift+Tab space || fail "xdotool could not answer «Да» to replacing the fronts."
+sleep 0.3  # its first paint
+click_button_before_last "$message" "«Да» in the question whether to replace the fronts"
 wait_until_closed "$message" "the question whether to replace the fronts"
 # The earlier backs: «Да», the default, removes them.
 wait_for_message 'the question whether to remove the earlier backs'
@@ -327,7 +193,9 @@ xdotool type --delay 20 '40' || fail "xdotool could not type the last page."
 click $((518 + 80)) $((142 + 16)) 'building the lists up to page 40'
 save_sheets_into "$work/blank" 'the sheets up to page 40'
 wait_for_message 'the question whether to save blank sheets'
-close_message 'the question whether to save blank sheets'
+sleep 0.3  # its first paint
+click_last_button "$message" "«Нет» in the question whether to save blank sheets"
+wait_until_closed "$message" "the question whether to save blank sheets"
 sleep 1  # a save going on regardless would have begun by now
 [ -z "$(ls -A "$work/blank")" ] || fail "sheets were saved without a page of the document: $(ls "$work/blank")"
 echo "ok: sheets without a page of the document were not saved without asking"

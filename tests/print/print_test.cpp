@@ -7,14 +7,16 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -139,6 +141,32 @@ std::pair<Failure, std::string> printError(Call call) {
     }
     ADD_FAILURE() << "no SheetError raised";
     return {Failure::SendFailed, ""};
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* current = std::getenv(name)) m_saved = current;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_saved) {
+            ::setenv(m_name, m_saved->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_saved;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 class PrintThroughCups : public testing::Test {
@@ -274,6 +302,44 @@ TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
     EXPECT_THAT(refused.err, testing::StartsWith("listoran-layout: принтер «stopped» остановлен"));
 }
 
+// The private print server's scheduler stopped by SIGSTOP for the life of the object: to its
+// clients, a server that hangs.
+class StoppedScheduler {
+public:
+    explicit StoppedScheduler(pid_t pid) : m_pid(pid) { EXPECT_EQ(::kill(m_pid, SIGSTOP), 0); }
+    ~StoppedScheduler() { ::kill(m_pid, SIGCONT); }
+    StoppedScheduler(const StoppedScheduler&) = delete;
+    StoppedScheduler& operator=(const StoppedScheduler&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+// listoran-layout --print with the scheduler stopped: whether it was asking for the printer's
+// paper or sending, it gives up within its time with the print system's status and says why.
+TEST_F(PrintThroughCups, AHungServerEndsTheProgramWithinItsTime) {
+    const char* scheduler = std::getenv("LISTORAN_PRINT_SERVER_PID");
+    if (scheduler == nullptr) GTEST_SKIP() << "the print server's process is not known";
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4);
+    const ScopedVariable patience("LISTORAN_CUPS_TIMEOUT", "2");
+    const std::vector<std::string> cases[] = {
+        {"--print", "test"},                   // asks for the printer's paper first
+        {"--print", "test", "--paper", "a4"},  // goes straight to sending
+    };
+    const StoppedScheduler stopped(std::stoi(scheduler));
+    for (const std::vector<std::string>& printing : cases) {
+        SCOPED_TRACE(printing.size() == 2 ? "the printer's paper" : "a paper given");
+        std::vector<std::string> args{"--impose", document.file.string(), "-2", "--side", "front"};
+        args.insert(args.end(), printing.begin(), printing.end());
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult r = runProgram(args);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_THAT(r.err, AllOf(testing::StartsWith("listoran-layout: служба печати CUPS"),
+                                 HasSubstr("не ответила за 2 с")));
+        EXPECT_LT(secondsSince(start), 4.5);
+    }
+}
+
 // The options the queue's backend got for a job: each name with its value, a flag with none.
 std::map<std::string, std::string> backendOptions(int id) {
     std::map<std::string, std::string> options;
@@ -289,12 +355,14 @@ std::map<std::string, std::string> backendOptions(int id) {
 // The sheets as a printer gets them from the filters: a landscape sheet may come turned by a
 // quarter onto upright paper, as any landscape page does. Each page is turned back to the way
 // the same page of `written` stands.
-std::vector<TextPage> turnedLike(std::vector<TextPage> pages, const std::vector<TextPage>& written) {
+std::vector<TextPage> turnedLike(std::vector<TextPage> pages,
+                                 const std::vector<TextPage>& written) {
     for (std::size_t k = 0; k < pages.size() && k < written.size(); ++k) {
         TextPage& page = pages[k];
         if ((page.width > page.height) == (written[k].width > written[k].height)) continue;
         for (PlacedWord& word : page.words) {
-            word = {word.text, word.yMin, page.width - word.xMax, word.yMax, page.width - word.xMin};
+            word = {word.text, word.yMin, page.width - word.xMax, word.yMax,
+                    page.width - word.xMin};
         }
         std::swap(page.width, page.height);
     }
@@ -310,8 +378,8 @@ testing::AssertionResult sameSheets(const std::vector<TextPage>& seen,
     for (std::size_t k = 0; same && k < seen.size(); ++k) {
         const TextPage& a = seen[k];
         const TextPage& b = expected[k];
-        same = near(a.width, b.width) && near(a.height, b.height) &&
-               a.words.size() == b.words.size();
+        same =
+            near(a.width, b.width) && near(a.height, b.height) && a.words.size() == b.words.size();
         for (std::size_t w = 0; same && w < a.words.size(); ++w) {
             const PlacedWord& x = a.words[w];
             const PlacedWord& y = b.words[w];
@@ -486,8 +554,8 @@ TEST_F(PrintedSheets, CopiesArriveAsSetsInOneJob) {
     };
     for (const auto& [side, expected] : cases) {
         SCOPED_TRACE(side.back());
-        std::vector<std::string> args{"-2",    "-n4", "--paper", "a4", "--print", "pdf",
-                                      "--copies", "3"};
+        std::vector<std::string> args{"-2",      "-n4", "--paper",  "a4",
+                                      "--print", "pdf", "--copies", "3"};
         args.insert(args.end(), side.begin(), side.end());
         const size_t jobsBefore = allJobStates().size();
         const int id = printed(args);
@@ -510,14 +578,16 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         {"cancelled after the first piece",
          [&] {
              const Progress cancel = [](std::int64_t, std::int64_t) { return false; };
-             EXPECT_EQ(printPdf("test", titled("Брошюра"), std::span(large.bytes), cancel), std::nullopt);
+             EXPECT_EQ(printPdf("test", titled("Брошюра"), std::span(large.bytes), cancel),
+                       std::nullopt);
          }},
         {"the document cannot be read",
          [&] {
              // A folder opens but cannot be read: the job is created before reading fails.
              const int fd = ::open(m_scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
              ASSERT_GE(fd, 0);
-             const auto [failure, message] = printError([&] { printPdf("test", titled("Брошюра"), fd); });
+             const auto [failure, message] =
+                 printError([&] { printPdf("test", titled("Брошюра"), fd); });
              ::close(fd);
              EXPECT_EQ(failure, Failure::SendFailed);
              EXPECT_THAT(message, HasSubstr("не удалось прочитать документ для печати: это папка"));
@@ -537,7 +607,8 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         EXPECT_THAT(activeJobs(), testing::IsEmpty());
 
         // The queue goes on with the next job, and the broken one never comes out.
-        const std::optional<int> following = printPdf("test", titled("Следующий"), std::span(next.bytes));
+        const std::optional<int> following =
+            printPdf("test", titled("Следующий"), std::span(next.bytes));
         ASSERT_TRUE(following);
         ASSERT_TRUE(waitForArrival(*following));
         EXPECT_THAT(arrivals(), Not(Contains(broken)));
@@ -599,6 +670,100 @@ TEST(PrintWithoutServer, EveryCallSaysCupsIsNotRunning) {
             EXPECT_THAT(message, AllOf(HasSubstr("служба печати CUPS не запущена"),
                                        HasSubstr(server.string())));
         }
+    }
+}
+
+// A socket on which a server listens and never answers, as a scheduler that is stopped or hung
+// looks to its clients; closed, it breaks off every connection waiting on it, as a scheduler
+// that dies does.
+class SilentServer {
+public:
+    explicit SilentServer(const fs::path& path) : m_path(path) {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_GE(m_fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        EXPECT_LT(path.native().size(), sizeof(address.sun_path));
+        std::strcpy(address.sun_path, path.c_str());
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(m_fd, 16), 0);
+    }
+    ~SilentServer() { close(); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    void close() {
+        if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+    int m_fd = -1;
+};
+
+// The calls that talk to a server, each with the progress it is given.
+const std::pair<const char*, std::function<void(const Progress&)>> kServerCalls[] = {
+    {"list", [](const Progress& progress) { listPrinters(progress); }},
+    {"papers", [](const Progress& progress) { printerPapers("test", progress); }},
+    {"print",
+     [](const Progress& progress) {
+         const std::string document = "%PDF-1.4\n";
+         if (!printPdf("test", titled("Брошюра"), std::span(document), progress)) {
+             throw SheetError(Failure::Cancelled, "cancelled");
+         }
+     }},
+};
+
+// A server that does not answer keeps no call waiting longer than its time in all, and each
+// says so; the caller's progress stops a call long before that.
+TEST(PrintWithHungServer, EveryCallGivesUpWithinItsTimeOrWhenStopped) {
+    TempDir scratch;
+    SilentServer server(scratch.path() / "hung.sock");
+    ServerOverride override(server.path());
+    {
+        const ScopedVariable patience("LISTORAN_CUPS_TIMEOUT", "1.5");
+        for (const auto& [name, call] : kServerCalls) {
+            SCOPED_TRACE(name);
+            const auto start = std::chrono::steady_clock::now();
+            const auto [failure, message] = printError([&] { call({}); });
+            const double waited = secondsSince(start);
+            EXPECT_EQ(failure, Failure::PrintSystem);
+            EXPECT_THAT(message, AllOf(HasSubstr("служба печати CUPS"), HasSubstr("hung.sock"),
+                                       HasSubstr("не ответила за 1,5 с")));
+            EXPECT_GE(waited, 1.4);
+            EXPECT_LT(waited, 3.0);
+        }
+    }
+    // Stopped a quarter of a second in, by a caller that is asked while the call waits.
+    for (const auto& [name, call] : kServerCalls) {
+        SCOPED_TRACE(std::string(name) + ", stopped");
+        const auto start = std::chrono::steady_clock::now();
+        const Progress stop = [&](std::int64_t, std::int64_t) {
+            return secondsSince(start) < 0.25;
+        };
+        const auto [failure, message] = printError([&] { call(stop); });
+        EXPECT_EQ(failure, Failure::Cancelled) << message;
+        EXPECT_LT(secondsSince(start), 2.5);
+    }
+}
+
+// A server that dies in the middle of a call is said to have broken off, not to have no printer.
+TEST(PrintWithHungServer, AServerThatGoesAwayMidCallIsSaidToHaveBrokenOff) {
+    TempDir scratch;
+    for (const auto& [name, call] : kServerCalls) {
+        SCOPED_TRACE(name);
+        SilentServer server(scratch.path() / (std::string(name) + ".sock"));
+        ServerOverride override(server.path());
+        const auto start = std::chrono::steady_clock::now();
+        const Progress dieLater = [&](std::int64_t, std::int64_t) {
+            if (secondsSince(start) > 0.3) server.close();
+            return true;
+        };
+        const auto [failure, message] = printError([&] { call(dieLater); });
+        EXPECT_EQ(failure, Failure::PrintSystem);
+        EXPECT_THAT(message, HasSubstr("прервала связь")) << message;
+        EXPECT_LT(secondsSince(start), 5.0);
     }
 }
 

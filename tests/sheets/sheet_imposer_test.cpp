@@ -293,8 +293,8 @@ TEST_F(SheetImposerTest, PrintedAnnotationsStayOnTheirPageAndOthersDoNot) {
 }
 
 // A page's contents may be split over several streams, or missing on a blank page; and the
-// box that a page is scaled by is its trim box, when it has one.
-TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirTrimBox) {
+// box that a page is scaled by is its crop box, when it has one.
+TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirCropBox) {
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(m_source).getAllPages();
     QPDFObjectHandle split = QPDFObjectHandle::newArray();
     split.appendItem(QPDFObjectHandle::newStream(&m_source, "BT /F1 24 Tf 10 561 Td"));
@@ -302,7 +302,7 @@ TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirTri
     pages[2].getObjectHandle().replaceKey("/Contents", split);
     pages[3].getObjectHandle().removeKey("/Contents");
     // The top left quarter of page 2, where its number stands.
-    pages[1].getObjectHandle().replaceKey("/TrimBox",
+    pages[1].getObjectHandle().replaceKey("/CropBox",
                                           QPDFObjectHandle::newFromRectangle({0, 297.5, 210, 595}));
 
     SheetImposer imposer(m_source, "source.pdf", {2, true, kPaperA4});
@@ -381,6 +381,64 @@ TEST_F(SheetImposerTest, PagesOfSeveralContentStreamsKeepTheirStoredBytesAndThei
     }
     // Page 1's own two streams, byte for byte; page 2's are its form's.
     EXPECT_EQ(stored.size(), 2u);
+}
+
+// A page stands on its sheet as a viewer shows it: turned by its /Rotate as viewers read the
+// value, and cut to its crop box within its media box whatever its trim box says. Page 1 of
+// each case must stand exactly as page 2, which says the same in the plain way.
+TEST(ImposedPageView, APageStandsAsAViewerShowsIt) {
+    const struct {
+        const char* name;
+        int rotate;              // page 1's /Rotate
+        const char* cropBox;     // page 1's, or none
+        const char* trimBox;     // page 1's, or none
+        int plainRotate;         // page 2's /Rotate
+        const char* plainMedia;  // page 2's media box, or its own
+    } cases[] = {
+        {"rotate -90", -90, nullptr, nullptr, 270, nullptr},
+        {"rotate 450", 450, nullptr, nullptr, 90, nullptr},
+        {"rotate -270", -270, nullptr, nullptr, 90, nullptr},
+        {"rotate -180", -180, nullptr, nullptr, 180, nullptr},
+        {"rotate 720", 720, nullptr, nullptr, 0, nullptr},
+        {"rotate 45, no multiple of 90", 45, nullptr, nullptr, 0, nullptr},
+        {"crop box, top left quarter", 0, "[0 297.5 210 595]", nullptr, 0, "[0 297.5 210 595]"},
+        {"crop box, turned", 90, "[0 297.5 210 595]", nullptr, 90, "[0 297.5 210 595]"},
+        {"trim box within the page", 0, nullptr, "[0 297.5 210 595]", 0, nullptr},
+        {"trim box within the crop box", 0, "[0 0 210 595]", "[0 297.5 210 595]", 0,
+         "[0 0 210 595]"},
+        {"crop box past the media box", 0, "[0 297.5 1000 1000]", nullptr, 0, "[0 297.5 420 595]"},
+        {"crop box off the page", 0, "[1000 1000 2000 2000]", nullptr, 0, nullptr},
+        {"crop box of no numbers", 0, "[0 0 /A 595]", nullptr, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path sourcePath = folder.path() / "source.pdf";
+        makeNumberedPdf(sourcePath, {{420, 595, c.rotate}, {420, 595, c.plainRotate}});
+        QPDF pdf;
+        pdf.processFile(sourcePath.c_str());
+        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+        if (c.cropBox) pages[0].replaceKey("/CropBox", QPDFObjectHandle::parse(c.cropBox));
+        if (c.trimBox) pages[0].replaceKey("/TrimBox", QPDFObjectHandle::parse(c.trimBox));
+        if (c.plainMedia) pages[1].replaceKey("/MediaBox", QPDFObjectHandle::parse(c.plainMedia));
+
+        SheetImposer imposer(pdf, "source.pdf", {2, true, kPaperA4});
+        std::string bytes;
+        ASSERT_TRUE(imposer.write({{{1}}, {{2}}}, bytes));
+        const fs::path sheetsPath = folder.path() / "sheets.pdf";
+        writeFile(sheetsPath, bytes);
+        const std::vector<TextPage> sheets = readTextPages(sheetsPath);
+        ASSERT_EQ(sheets.size(), 2u);
+        ASSERT_EQ(sheets[0].words.size(), 1u);
+        ASSERT_EQ(sheets[1].words.size(), 1u);
+        const PlacedWord& got = sheets[0].words[0];
+        const PlacedWord& want = sheets[1].words[0];
+        EXPECT_EQ(got.text, "1");
+        EXPECT_NEAR(got.xMin, want.xMin, kTolerance);
+        EXPECT_NEAR(got.yMin, want.yMin, kTolerance);
+        EXPECT_NEAR(got.xMax, want.xMax, kTolerance);
+        EXPECT_NEAR(got.yMax, want.yMax, kTolerance);
+    }
 }
 
 // The sheets are made inside the source document while they are written: afterwards, also

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,162 @@ TEST(SourceDocument, TellsThatADamagedDocumentWasRepairedAndWhichPagesAreLost) {
         EXPECT_EQ(made.backs, c.backs);
         EXPECT_EQ(made.printedBacks, c.backs);
     }
+}
+
+// qpdf walks a page tree recursively: one thousands of levels deep, a few megabytes of PDF,
+// overflowed the stack. It is refused before that, and one within the limit is read.
+TEST(SourceDocument, RefusesAPageTreeDeeperThanTheLimitAndReadsOneWithinIt) {
+    const struct {
+        int depth;
+        bool refused;
+    } cases[] = {
+        {2, false}, {kMaxPageTreeDepth, false}, {kMaxPageTreeDepth + 1, true}, {30000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const TempDir dir;
+        const fs::path path = dir.path() / "deep.pdf";
+        test::makeDeepPageTree(path, c.depth);
+        if (c.refused) {
+            try {
+                SourceDocument source(path.string());
+                ADD_FAILURE() << "opened";
+            } catch (const SheetError& e) {
+                EXPECT_EQ(e.failure(), Failure::NotPdf);
+                EXPECT_EQ(std::string(e.what()),
+                          "документ «" + path.string() +
+                              "» не читается: его дерево страниц глубже 1000 уровней");
+            }
+            continue;
+        }
+        SourceDocument source(path.string());
+        ASSERT_EQ(source.pageCount(), 1);
+        const SheetJob job(layoutOf({1, 1, 2, false}), source.path(), source.pageCount());
+        const WrittenSheets written = writeSheets(job, source, dir.path(), false);
+        ASSERT_EQ(written.files.size(), 1u);
+        EXPECT_THAT(test::shownPages(written.files[0]), ElementsAre("1"));
+        const fs::path pages = dir.path() / "pages.pdf";
+        std::FILE* out = std::fopen(pages.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        source.writePages({1, 1}, out, "pages.pdf");
+        ASSERT_EQ(std::fclose(out), 0);
+        EXPECT_THAT(test::shownPages(pages), ElementsAre("1", "1"));
+    }
+}
+
+// Forms that draw forms, thousands deep: the sheets place the page as a whole and take them,
+// but copying the page as it is walks them recursively in qpdf, so a page whose objects nest
+// deeper than the limit is refused there; one within it is copied.
+TEST(SourceDocument, RefusesToCopyAPageWhoseObjectsNestDeeperThanTheLimit) {
+    for (const int depth : {kMaxPageTreeDepth - 2, 30000}) {
+        SCOPED_TRACE(depth);
+        const TempDir dir;
+        const fs::path path = dir.path() / "forms.pdf";
+        test::makeNestedForms(path, depth);
+        SourceDocument source(path.string());
+        const SheetJob job(layoutOf({1, 1, 2, false}), source.path(), source.pageCount());
+        const WrittenSheets written = writeSheets(job, source, dir.path(), false);
+        EXPECT_THAT(test::shownPages(written.files.at(0)), ElementsAre("1"));
+
+        const fs::path pages = dir.path() / "pages.pdf";
+        std::FILE* out = std::fopen(pages.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        if (depth <= kMaxPageTreeDepth) {
+            SourceDocument(path.string()).writePages({1}, out, "pages.pdf");
+            ASSERT_EQ(std::fclose(out), 0);
+            EXPECT_THAT(test::shownPages(pages), ElementsAre("1"));
+            continue;
+        }
+        try {
+            SourceDocument(path.string()).writePages({1}, out, "pages.pdf");
+            ADD_FAILURE() << "copied";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), Failure::NotPdf);
+            EXPECT_EQ(std::string(e.what()),
+                      "страницу 1 документа «" + path.string() +
+                          "» не удалось прочитать: её объекты вложены друг в друга глубже 1000 "
+                          "уровней");
+        }
+        std::fclose(out);
+    }
+}
+
+// A viewer shows a page without a usable media box as a Letter page; the sheets and the pages
+// written from the document do the same, and the user is told which pages had none.
+TEST(SourceDocument, GivesAPageWithoutAUsableMediaBoxTheLetterSizeAndSaysSo) {
+    const struct {
+        const char* name;
+        const char* mediaBox;      // page 2's, or none
+        const char* inheritedBox;  // the page tree's, or none
+        bool letter;               // page 2 becomes a Letter page, with a note
+        double width, height;      // its size in the pages written
+    } cases[] = {
+        {"no media box", nullptr, nullptr, true, 612, 792},
+        {"no area", "[0 0 0 200]", nullptr, true, 612, 792},
+        {"a name in it", "[0 0 /Letter 200]", nullptr, true, 612, 792},
+        {"three numbers", "[0 0 612]", nullptr, true, 612, 792},
+        {"no array", "612", nullptr, true, 612, 792},
+        {"corners in the other order", "[300 400 0 0]", nullptr, false, 300, 400},
+        {"inherited from the page tree", nullptr, "[0 0 500 600]", false, 500, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const fs::path path = dir.path() / "book.pdf";
+        test::makePdf(path, 4);
+        {
+            QPDF pdf;
+            pdf.processFile(path.c_str());
+            QPDFObjectHandle page = pdf.getAllPages().at(1);
+            page.removeKey("/MediaBox");
+            if (c.mediaBox) page.replaceKey("/MediaBox", QPDFObjectHandle::parse(c.mediaBox));
+            if (c.inheritedBox) {
+                pdf.getRoot().getKey("/Pages").replaceKey("/MediaBox",
+                                                          QPDFObjectHandle::parse(c.inheritedBox));
+            }
+            const fs::path changed = dir.path() / "changed.pdf";
+            QPDFWriter writer(pdf, changed.c_str());
+            writer.write();
+        }
+        fs::rename(dir.path() / "changed.pdf", path);
+        SourceDocument source(path.string());
+        EXPECT_FALSE(source.repaired());
+        if (c.letter) {
+            EXPECT_THAT(source.pagesWithoutSize(), ElementsAre(2));
+            EXPECT_THAT(documentNotes(source),
+                        ElementsAre("у страницы 2 документа «" + path.string() +
+                                    "» нет верного размера (MediaBox): она взята размером "
+                                    "Letter, 612 × 792 пт, как в программах просмотра"));
+        } else {
+            EXPECT_THAT(source.pagesWithoutSize(), testing::IsEmpty());
+            EXPECT_THAT(documentNotes(source), testing::IsEmpty());
+        }
+        // On the sheets the page stands in its cell, not a blank one (its number, lower on a
+        // taller page, may read first or second).
+        const Made made = makeSheets(source, dir.path());
+        EXPECT_THAT(made.fronts, ElementsAre("4 1"));
+        EXPECT_THAT(made.backs, ElementsAre(testing::AnyOf("2 3", "3 2")));
+        const fs::path pages = dir.path() / "pages.pdf";
+        std::FILE* out = std::fopen(pages.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        source.writePages({2}, out, "pages.pdf");
+        ASSERT_EQ(std::fclose(out), 0);
+        const std::vector<test::TextPage> written = test::readTextPages(pages);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_NEAR(written[0].width, c.width, 0.01);
+        EXPECT_NEAR(written[0].height, c.height, 0.01);
+    }
+}
+
+TEST(SourceDocument, NamesEveryPageWithoutASizeInOneNote) {
+    const TempDir dir;
+    const fs::path path = dir.path() / "book.pdf";
+    test::makePdf(path, 5);
+    test::dropMediaBoxes(path, {2, 4, 5});
+    SourceDocument source(path.string());
+    EXPECT_THAT(documentNotes(source),
+                ElementsAre("у страниц 2, 4-5 документа «" + path.string() +
+                            "» нет верного размера (MediaBox): они взяты размером Letter, "
+                            "612 × 792 пт, как в программах просмотра"));
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ void ModalAnswers::poll() {
         noteProgress(modal);
         return;
     }
+    // A dialog that still asks what to offer is answered once it has the answer.
+    if (modal->property("busy").toBool()) return;
     const QString kind = QString::fromLatin1(modal->metaObject()->className());
     Seen seen{kind,
               modal->objectName().isEmpty() ? kind : modal->objectName(),

@@ -95,6 +95,91 @@ void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPa
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+namespace {
+
+// A document of these objects, numbered from 1, the first the catalog, written byte by byte:
+// qpdf would not write what the tests need it to refuse.
+void writeObjects(const std::filesystem::path& path, const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary) << pdf;
+}
+
+std::string streamObject(const std::string& dictionary, const std::string& data) {
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
+}  // namespace
+
+void makeDeepPageTree(const std::filesystem::path& path, int depth) {
+    // Objects: 1 the catalog, 2 the font, 3 the page's contents, then the tree's nodes from
+    // the top, the last of them the page.
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 4 0 R >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                     streamObject("", "BT /F1 36 Tf 20 80 Td (1) Tj ET")};
+    for (int level = 1; level <= depth; ++level) {
+        const int number = level + 3;
+        const std::string parent =
+            level == 1 ? "" : " /Parent " + std::to_string(number - 1) + " 0 R";
+        if (level < depth) {
+            objects.push_back("<< /Type /Pages /Kids [" + std::to_string(number + 1) +
+                              " 0 R] /Count 1" + parent + " >>");
+        } else {
+            objects.push_back("<< /Type /Page" + parent +
+                              " /MediaBox [0 0 200 200] /Resources << /Font << /F1 2 0 R >> >> "
+                              "/Contents 3 0 R >>");
+        }
+    }
+    writeObjects(path, objects);
+}
+
+void makeNestedForms(const std::filesystem::path& path, int depth) {
+    // Objects: 1 the catalog, 2 the page tree, 3 the page, 4 the font, 5 the page's contents,
+    // then the forms, each drawing the next.
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 4 0 R "
+        ">> /XObject << /X 6 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        streamObject("", "BT /F1 36 Tf 20 80 Td (1) Tj ET /X Do")};
+    for (int level = 1; level <= depth; ++level) {
+        const int number = level + 5;
+        const bool last = level == depth;
+        objects.push_back(streamObject(
+            "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << " +
+                (last ? "" : "/XObject << /X " + std::to_string(number + 1) + " 0 R >> ") + ">>",
+            last ? "" : "/X Do"));
+    }
+    writeObjects(path, objects);
+}
+
+void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages) {
+    const std::filesystem::path changed = path.string() + ".changed";
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::vector<QPDFObjectHandle> all = pdf.getAllPages();
+        for (const int page : pages)
+            all.at(static_cast<std::size_t>(page - 1)).removeKey("/MediaBox");
+        QPDFWriter writer(pdf, changed.c_str());
+        writer.write();
+    }
+    std::filesystem::rename(changed, path);
+}
+
 std::vector<int> sourcePages(const std::filesystem::path& path) {
     QPDF pdf;
     pdf.processFile(path.c_str());

@@ -28,6 +28,19 @@ void makePdf(const std::filesystem::path& path, int pages, Protection protection
 // once. Either way it reads the document only by rebuilding the table.
 void damagePdf(const std::filesystem::path& path, const std::vector<int>& lostPages);
 
+// A document of one page that shows "1", its page tree `depth` levels deep: the catalog's
+// /Pages is the first level and the page the last, each node with one kid. Written byte by
+// byte, as a document this deep is what the program must refuse before qpdf walks it.
+void makeDeepPageTree(const std::filesystem::path& path, int depth);
+
+// A document of one page that shows "1" and draws a form XObject that draws the next, `depth`
+// forms in all, the last one empty.
+void makeNestedForms(const std::filesystem::path& path, int depth);
+
+// Removes the media box of the given pages (numbers from 1) of a document that makePdf made:
+// they have no size of their own then.
+void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages);
+
 // The source page of each page of a document that makePdf made or that was copied from one.
 std::vector<int> sourcePages(const std::filesystem::path& path);
 

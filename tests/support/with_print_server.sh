@@ -3,7 +3,9 @@
 # Runs a command with a private print server up (see print_server.sh), then stops the server and
 # removes its folder, whatever way the command ended. The command sees CUPS_SERVER pointing to
 # the server, LISTORAN_PRINT_JOBS naming the folder the test queue's jobs land in, and
-# LISTORAN_PRINT_QUEUES listing the server's queues (empty with --without-printers).
+# LISTORAN_PRINT_QUEUES listing the server's queues (empty with --without-printers), and
+# LISTORAN_PRINT_SERVER_PID the scheduler's process, for tests that stop it (SIGSTOP) to see a
+# hung server; the server is resumed before it is stopped for good.
 #
 # Usage: with_print_server.sh [--without-printers] COMMAND [ARGUMENTS...]
 # Exit code: the command's; 77 (skipped) when not run as root, the one thing the server needs.
@@ -34,6 +36,7 @@ cleanup() {
     kill "$command_pid" 2>/dev/null
     wait "$command_pid" 2>/dev/null
   fi
+  [ -n "$print_server_pid" ] && kill -CONT "$print_server_pid" 2>/dev/null
   stop_print_server
   rm -rf "$work"
 }
@@ -43,6 +46,7 @@ trap 'exit 143' TERM
 
 start_print_server "$work" "${layout[@]}" || { echo "FAIL: the private print server did not start." >&2; exit 1; }
 export LISTORAN_PRINT_JOBS=$print_jobs LISTORAN_PRINT_QUEUES=$print_queues
+export LISTORAN_PRINT_SERVER_PID=$print_server_pid
 # In the background, so that a signal to this script stops the server at once.
 "$@" &
 command_pid=$!

@@ -598,6 +598,46 @@ private slots:
         QCOMPARE(sheetPages(out.path() / "book-sheets-back.pdf"), backs);
     }
 
+    // A document that would have crashed the window is refused with the error report; pages
+    // without a size of their own open as Letter pages, with a warning, and stand on the
+    // sheets.
+    void documentsThatFightBack() {
+        const QString deep = filePath(folder, QStringLiteral("deep.pdf"));
+        listoran::test::makeDeepPageTree(deep.toStdString(), 30000);
+        ModalAnswers refused;
+        refused.thenOk();
+        form->openDocument(deep);
+        QCOMPARE(refused.seen().size(), std::size_t{1});
+        QCOMPARE(refused.seen().front().icon, QMessageBox::Critical);
+        QCOMPARE(refused.seen().front().text,
+                 QStringLiteral("Документ не открыт: документ «%1» не читается: его дерево "
+                                "страниц глубже 1000 уровней.")
+                     .arg(deep));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Листоран"));
+
+        const QString path = filePath(folder, QStringLiteral("book.pdf"));
+        listoran::test::makePdf(path.toStdString(), 4);
+        listoran::test::dropMediaBoxes(path.toStdString(), {2, 3});
+        ModalAnswers warned;
+        warned.thenOk();
+        form->openDocument(path);
+        QCOMPARE(form->windowTitle(), QStringLiteral("book.pdf — Листоран"));
+        QCOMPARE(warned.seen().size(), std::size_t{1});
+        QCOMPARE(warned.seen().front().icon, QMessageBox::Warning);
+        QCOMPARE(warned.seen().front().text,
+                 QStringLiteral("У страниц 2-3 документа «%1» нет верного размера (MediaBox): "
+                                "они взяты размером Letter, 612 × 792 пт, как в программах "
+                                "просмотра.")
+                     .arg(path));
+        chooseBooklet();
+        click(c().Button2);
+        listoran::test::TempDir out;
+        ModalAnswers saved;
+        saved.thenOk();
+        form->saveSheetsTo(folderPath(out));
+        QCOMPARE(sheetPages(out.path() / "book-sheets-back.pdf"), QStringList{"2|3"});
+    }
+
     // A name from outside the program shows on one line, its control characters as '?'.
     void namesInTheTitleAndMessagesAreMasked() {
         listoran::test::TempDir out;

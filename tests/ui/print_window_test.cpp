@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QtTest>
 #include <cstdlib>
@@ -19,8 +21,8 @@
 #include <optional>
 #include <set>
 
-#include "error_report.h"
 #include "document_window.h"
+#include "error_report.h"
 #include "main_window.h"
 #include "main_window_controls.h"
 #include "modal_answers.h"
@@ -108,8 +110,8 @@ private:
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
     void buildBooklet() {
         const QString path = filePath(folder, QStringLiteral("booklet.pdf"));
-        listoran::test::makeNumberedPdf(
-            path.toStdString(), std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
+        listoran::test::makeNumberedPdf(path.toStdString(),
+                                        std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
         form->openDocument(path);
         click(c().RadioButton4);
         click(c().RadioButton2);
@@ -239,6 +241,8 @@ private slots:
             .then([&](QWidget* dialog) {
                 auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerBox"));
                 printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
+                // Its papers are asked for off the window's thread.
+                QTRY_VERIFY(!dialog->property("busy").toBool());
                 auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
                 for (int i = 0; i < paper->count(); ++i) papers << paper->itemText(i);
                 chosenPaper = paper->currentText();
@@ -305,33 +309,62 @@ private slots:
         QVERIFY(jobIds().empty());
     }
 
-    // A print service that died leaves its socket file behind; nothing listens on it.
-    void aPrintServiceThatIsNotRunningIsReported() {
+    // A print service that died leaves its socket file behind, on which nothing listens; one
+    // that hangs (stopped, or busy for ever) listens and never answers. Either way the print
+    // dialog and the print say so, the hung one within the program's time for the server.
+    void aPrintServiceThatIsNotThereIsReported_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not running")
+            << false << QStringLiteral("служба печати CUPS не запущена или недоступна");
+        QTest::newRow("hung") << true
+                              << QStringLiteral(") не ответила за 1 с: она занята или зависла.");
+    }
+    void aPrintServiceThatIsNotThereIsReported() {
+        QFETCH(bool, listening);
+        QFETCH(QString, expected);
         buildBooklet();
         const listoran::test::TempDir scratch;
-        const QByteArray dead = QFile::encodeName(filePath(scratch, QStringLiteral("dead.sock")));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const QByteArray socketPath =
+            QFile::encodeName(filePath(scratch, QStringLiteral("cups.sock")));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(fd >= 0);
+        const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        QVERIFY(std::size_t(dead.size()) < sizeof(address.sun_path));
-        std::strcpy(address.sun_path, dead.constData());
+        QVERIFY(std::size_t(socketPath.size()) < sizeof(address.sun_path));
+        std::strcpy(address.sun_path, socketPath.constData());
         QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-        ::close(fd);
+        if (listening) QCOMPARE(::listen(fd, 16), 0);
 
         const std::set<int> before = jobIds();
         {
-            ServerOverride override(dead);
+            ServerOverride override(socketPath);
+            const QByteArray savedPatience = qgetenv("LISTORAN_CUPS_TIMEOUT");
+            qputenv("LISTORAN_CUPS_TIMEOUT", "1");
+            const auto restore = qScopeGuard([&] {
+                if (savedPatience.isNull()) {
+                    qunsetenv("LISTORAN_CUPS_TIMEOUT");
+                } else {
+                    qputenv("LISTORAN_CUPS_TIMEOUT", savedPatience);
+                }
+            });
             ModalAnswers answers;
             answers.thenOk().thenOk();
+            QElapsedTimer clock;
+            clock.start();
             form->PrintFrontsClick();
             form->printSheets(Side::Back, on("test"));
+            QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(answers.seen().size(), std::size_t{2});
-            const QString expected =
-                QStringLiteral("служба печати CUPS не запущена или недоступна");
-            for (const ModalAnswers::Seen& seen : answers.seen()) {
+            const QStringList contexts{QStringLiteral("Печать невозможна: "),
+                                       QStringLiteral("Листы не напечатаны: ")};
+            for (std::size_t k = 0; k < 2; ++k) {
+                const ModalAnswers::Seen& seen = answers.seen()[k];
                 QCOMPARE(seen.name, QStringLiteral("errorReport"));
-                QVERIFY2(seen.text.contains(expected), qPrintable(seen.text));
+                QVERIFY2(
+                    seen.text.startsWith(contexts[qsizetype(k)]) && seen.text.contains(expected),
+                    qPrintable(seen.text));
             }
         }
         QCOMPARE(jobIds(), before);

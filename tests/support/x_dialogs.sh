@@ -1,0 +1,168 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the end-to-end tests after x_session.sh: waiting for the program's windows, menus
+# and dialogs to come and go, and real input to them (the Документ menu, message boxes, the
+# folder dialog, a dialog's buttons). They use window, menu and program_pid of start_program and
+# set focused and message.
+
+focused=""
+message=""
+
+# --- Waits. The program is slow under the sanitizers: every wait is for something to happen,
+# with a generous limit.
+
+# Prints the id of a visible window, other than the main window, whose name matches PATTERN
+# (an extended regular expression), waiting up to SECONDS for it. With --fixed-size, only a
+# window that cannot be resized: a message box, not the progress dialog of the same title.
+wait_for_window() {  # wait_for_window [--fixed-size] PATTERN SECONDS
+  local fixed=""
+  [ "$1" = --fixed-size ] && fixed=yes && shift
+  local w hints smallest deadline=$((SECONDS + $2))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [ "$w" != "$window" ] || continue
+      if [ -n "$fixed" ]; then
+        hints=$(xprop -id "$w" WM_NORMAL_HINTS 2>/dev/null)
+        smallest=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+        [ -n "$smallest" ] && [ "$smallest" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
+          continue
+      fi
+      echo "$w"
+      return 0
+    done
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Prints the id of the program's open drop-down menu, waiting up to 10 seconds for it: a
+# window of the program that the window manager must leave alone (its window type says "menu"
+# only the first time it opens).
+wait_for_menu() {
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --class '^listoran$' 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Sets focused to a window whose name matches PATTERN once it has come up and has the keyboard:
+# keys pressed before then would go to the window under it.
+wait_for_focus() {  # wait_for_focus [--fixed-size] PATTERN WHAT
+  local fixed=()
+  [ "$1" = --fixed-size ] && fixed=(--fixed-size) && shift
+  focused=$(wait_for_window "${fixed[@]}" "$1" 60) || fail "no $2 came up."
+  for _ in $(seq 200); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$focused" ] && return 0
+    sleep 0.1
+  done
+  fail "the $2 did not get the keyboard within 20 seconds."
+}
+
+# Waits up to 20 seconds for window W to be closed.
+wait_until_closed() {  # wait_until_closed W WHAT
+  for _ in $(seq 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.1
+  done
+  fail "$2 is still open 20 seconds later."
+}
+
+# Waits up to 30 seconds for the main window's title to be TITLE.
+expect_title() {  # expect_title TITLE
+  local title=""
+  for _ in $(seq 300); do
+    title=$(window_title "$window")
+    [ "$title" = "$1" ] && break
+    sleep 0.1
+  done
+  [ "$title" = "$1" ] || fail "the main window is titled '$title'; expected '$1'."
+  echo "ok: the main window is titled '$title'"
+}
+
+# Waits up to 5 seconds for the clipboard to hold EXPECTED, and fails with what it held.
+expect_clipboard() {  # expect_clipboard EXPECTED WHAT
+  for _ in $(seq 50); do
+    read_clipboard
+    [ "$clip" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 is '$clip'; expected '$1'."
+}
+
+# --- Real input on the main window and its menu.
+
+# "Документ", the third menu of the menu bar (after "Выход" and "Справка"), then its command
+# number N, counted with Down from a menu opened by a click, which has none chosen yet.
+document_command() {  # document_command N WHAT
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $2."
+  xdotool mousemove --window "$window" 155 $((menu / 2)) click 1 ||
+    fail "xdotool could not open the Документ menu."
+  local popup
+  popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
+  local keys=()
+  for _ in $(seq "$1"); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return || fail "xdotool could not choose: $2."
+  wait_until_closed "$popup" "the Документ menu"
+}
+
+# A page field's text, copied out of it with Ctrl+A, Ctrl+C; its text part is left of the arrows.
+expect_field() {  # expect_field X Y EXPECTED WHAT
+  click $(($1 + 30)) $(($2 + 13)) "the $4 field"
+  xdotool key ctrl+a ctrl+c || fail "xdotool could not copy the $4 field's text."
+  expect_clipboard "$3" "the $4 field"
+  echo "ok: the $4 field holds $3"
+}
+
+# The message box that follows a command, titled "Листоран" like the error report and the
+# progress dialog: what the command left behind tells the message from the error report, and a
+# failure's screenshot shows which one is open.
+wait_for_message() {  # wait_for_message WHAT
+  wait_for_focus --fixed-size '^Листоран$' "message after $1"
+  message=$focused
+}
+
+close_message() {  # close_message WHAT
+  xdotool key Return || fail "xdotool could not press Return in the message after $1."
+  wait_until_closed "$message" "the message after $1"
+}
+
+# «Сохранить листы в PDF…», and FOLDER typed into its folder dialog. The trailing slash keeps the
+# file name completion quiet: the folder has nothing to offer.
+save_sheets_into() {  # save_sheets_into FOLDER WHAT
+  document_command 2 "Сохранить листы в PDF… ($2)"
+  wait_for_focus '^Папка для листов$' "folder dialog for $2"
+  local dialog=$focused
+  xdotool key ctrl+a || fail "xdotool could not press Ctrl+A in the folder dialog."
+  xdotool type --delay 20 "$1/" || fail "xdotool could not type the folder."
+  xdotool key Return || fail "xdotool could not press Return in the folder dialog."
+  wait_until_closed "$dialog" "the folder dialog for $2"
+}
+
+
+# --- Real clicks on a dialog's buttons, which are no windows of their own: a point given from
+# the dialog's bottom-right corner, where its buttons stand.
+
+# A left click DX pixels left of and DY pixels above the bottom-right corner of window W.
+click_from_corner() {  # click_from_corner W DX DY WHAT
+  local size width height
+  size=$(xwininfo -id "$1" 2>/dev/null) || fail "the window for $4 is gone."
+  width=$(sed -n 's/^ *Width: *\([0-9]*\)$/\1/p' <<<"$size")
+  height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$size")
+  xdotool mousemove --window "$1" $((width - $2)) $((height - $3)) click 1 ||
+    fail "xdotool could not click $4."
+}
+
+# The buttons at the bottom right of a message box, a question or the progress dialog: the last
+# one (OK, «Нет», «Отмена») and the one before it («Да»).
+click_last_button() { click_from_corner "$1" 50 23 "$2"; }
+click_button_before_last() { click_from_corner "$1" 135 23 "$2"; }
+# The print dialog's «Печать» and «Отмена».
+click_print_button() { click_from_corner "$1" 138 24 "$2"; }
+click_print_cancel() { click_from_corner "$1" 51 24 "$2"; }
