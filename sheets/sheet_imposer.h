@@ -39,8 +39,9 @@ public:
     // catalog of their own that stands in for its own meanwhile, so that the objects of its
     // pages are not copied (a copy took half again the memory of a large job). The sheets keep
     // its document information (title, author). Afterwards it is the document it was, but for
-    // one change in memory (never on disk): form fields whose form asks viewers to make their
-    // appearances get them made. Annotations that print, such as filled-in form fields and
+    // changes in memory (never on disk): form fields whose form asks viewers to make their
+    // appearances get them made, and the appearances of an annotation in an optional content
+    // group are put in its group. Annotations that print, such as filled-in form fields and
     // stamps, stand over their pages on the sheets, since a form XObject of a page does not
     // carry its annotations. sourceName names it in messages.
     // Raises std::invalid_argument for pagesPerSheet other than 2, 4 or 8, and SheetError
