@@ -22,6 +22,7 @@ shots=$PWD
 # The pages of each sheet side, left cell then right cell, in the order the sheets print.
 expected_fronts=('16 1' '14 3' '12 5' '10 7')
 expected_backs=('8 9' '6 11' '4 13' '2 15')
+turned_backs=('9 8' '11 6' '13 4' '15 2')
 
 work=$(mktemp -d)
 program_pid=""
@@ -139,7 +140,10 @@ close_message 'printing the fronts'
 document_command 4 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
 dialog=$focused
-xdotool key Return || fail "xdotool could not press Return in the print dialog."
+sleep 0.3  # its first paint
+# The backs turned by 180°, and «Печать», both clicked.
+click_turn_backs_box "$dialog" "«Поворачивать оборотные стороны на 180°» in the print dialog"
+click_print_button "$dialog" "«Печать» in the print dialog for the backs"
 wait_until_closed "$dialog" "the print dialog for the backs"
 wait_for_message 'printing the backs'
 wait_for_jobs 2 'printing the backs'
@@ -149,7 +153,8 @@ mapfile -t jobs <"$print_jobs/arrivals"
 [ "${#jobs[@]}" -eq 2 ] || fail "the print server got the jobs ${jobs[*]}; expected two."
 # Two sets in each job; the backs took the fronts' count of copies.
 expect_job "${jobs[0]}" 'front' "${expected_fronts[@]}" "${expected_fronts[@]}"
-expect_job "${jobs[1]}" 'back' "${expected_backs[@]}" "${expected_backs[@]}"
+# Turned, each back reads from right to left.
+expect_job "${jobs[1]}" 'back' "${turned_backs[@]}" "${turned_backs[@]}"
 
 # --- The sheets saved into a folder typed into the folder dialog.
 

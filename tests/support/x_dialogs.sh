@@ -159,6 +159,13 @@ click_from_corner() {  # click_from_corner W DX DY WHAT
     fail "xdotool could not click $4."
 }
 
+# A left click DX pixels right of and DY pixels below the top-left corner of window W: a control
+# of a form whose rows do not move when the dialog widens for a long printer or paper name.
+click_from_origin() {  # click_from_origin W DX DY WHAT
+  xwininfo -id "$1" >/dev/null 2>&1 || fail "the window for $4 is gone."
+  xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "xdotool could not click $4."
+}
+
 # The buttons at the bottom right of a message box, a question or the progress dialog: the last
 # one (OK, «Нет», «Отмена») and the one before it («Да»).
 click_last_button() { click_from_corner "$1" 50 23 "$2"; }
@@ -166,3 +173,5 @@ click_button_before_last() { click_from_corner "$1" 135 23 "$2"; }
 # The print dialog's «Печать» and «Отмена».
 click_print_button() { click_from_corner "$1" 138 24 "$2"; }
 click_print_cancel() { click_from_corner "$1" 51 24 "$2"; }
+# Its «Поворачивать оборотные стороны на 180°», the mark of the box in the third row.
+click_turn_backs_box() { click_from_origin "$1" 15 76 "$2"; }
