@@ -204,16 +204,20 @@ private:
     bool m_timedOut = false;
 };
 
+// Raises what kept the server's list of printers from coming, or NoPrinters for an empty one.
+void checkListed(const ServerCall& call, const DestList& list) {
+    call.checkWaiting();
+    if (list.count > 0) return;
+    call.checkServer();
+    noPrinters();
+}
+
 // The printer by name. Looked up in the list of them: libcups's own lookup of one name goes on,
 // when the server does not answer, to ask it again on a connection without a time limit.
 Destination findDestination(const ServerCall& call, const std::string& name) {
     if (name.empty()) throw SheetError(Failure::UnknownPrinter, "принтер не указан");
     const DestList list(call.http());
-    call.checkWaiting();
-    if (list.count == 0) {
-        call.checkServer();
-        noPrinters();
-    }
+    checkListed(call, list);
     cups_dest_t* found = cupsGetDest(name.c_str(), nullptr, list.count, list.dests);
     if (found == nullptr) {
         throw SheetError(Failure::UnknownPrinter, "принтер " + quotedText(name) + " не найден");
@@ -436,7 +440,7 @@ std::optional<int> sendCancellable(const std::string& printer, const PrintJob& p
 std::vector<Printer> listPrinters(const Progress& progress) {
     const ServerCall call(progress);
     const DestList list(call.http());
-    call.checkWaiting();
+    checkListed(call, list);
     std::vector<Printer> printers;
     std::string defaultName;
     for (int i = 0; i < list.count; ++i) {
@@ -444,10 +448,8 @@ std::vector<Printer> listPrinters(const Progress& progress) {
         if (dest.is_default) defaultName = dest.name;
         if (dest.instance == nullptr) printers.push_back({dest.name, false});
     }
-    if (printers.empty()) {
-        call.checkServer();
-        noPrinters();
-    }
+    // Option sets alone, of printers the server no longer lists.
+    if (printers.empty()) noPrinters();
     // A saved option set may be the default; its printer then is.
     for (Printer& printer : printers) printer.isDefault = printer.name == defaultName;
     return printers;
