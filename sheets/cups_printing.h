@@ -48,6 +48,8 @@ struct PrinterPaper {
     std::string shown;  // as CUPS shows it to the user: "A4"
     PaperSize size;
     bool loaded = false;  // in a tray now, as far as the printer knows
+    // The largest of the four margins the printer cannot print on this paper, in points.
+    double unprintableMargin = 0;
 
     friend bool operator==(const PrinterPaper&, const PrinterPaper&) = default;
 };
@@ -55,6 +57,7 @@ struct PrinterPaper {
 struct PrinterPapers {
     std::vector<PrinterPaper> papers;  // the loaded ones first, each size once
     std::optional<PaperSize> defaultPaper;
+    bool twoSided = false;  // the printer prints both sides of a sheet (its sides-supported)
 };
 
 // How long one call may wait on the print server in all: 10 seconds, or the seconds that the

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "paper_size.h"
 #include "progress.h"
 #include "sheet_sides.h"
@@ -30,6 +31,16 @@ struct SheetSettings {
     std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
     bool twoSided = false;
     PaperSize paper = kPaperA4;
+    // Two-sided only: where the pages of a side stand and which way they read.
+    Binding binding = Binding::Left;
+    // Pages that stand the other way than most of the job's pages are turned by 90° into
+    // their cells; the job's pages are firstPage..lastPage of the source (0: from its first,
+    // to its last).
+    bool turnPages = true;
+    std::int32_t firstPage = 0;
+    std::int32_t lastPage = 0;
+    // Points kept free on every edge of every sheet.
+    double margin = 0;
 };
 
 class SheetImposer {

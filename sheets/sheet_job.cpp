@@ -35,7 +35,14 @@ const char* setWord(SheetSet set) {
 }
 
 SheetSettings imposerSettings(const SheetJob& job) {
-    return {job.layout().job().pagesPerSheet, job.layout().job().twoSided, job.paper};
+    const Job& layoutJob = job.layout().job();
+    SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, job.paper};
+    settings.binding = job.binding;
+    settings.turnPages = job.turnPages;
+    settings.firstPage = layoutJob.firstPage;
+    settings.lastPage = layoutJob.lastPage;
+    settings.margin = job.margin;
+    return settings;
 }
 
 // A piece of work that progress stopped, raised as the error it is.
@@ -46,10 +53,12 @@ void throwIfCancelled(bool completed) {
 // How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
 JobSides printedSides(const SheetJob& job, SheetSet set) {
     if (set != SheetSet::Duplex) return JobSides::OneSided;
-    // A sheet of 2 pages is upright and turns over its long edge; one of 4 lies on its side and
-    // one of 8 folds top to bottom, so both turn over the short edge. Turned backs make the
-    // other edge right.
-    const bool longEdge = (job.layout().job().pagesPerSheet == 2) != job.turnBacks;
+    // A sheet of 2 pages is upright and turns over its long edge, or bound at the top over its
+    // short edge; one of 4 folds across its long side and one of 8 folds its rows or columns
+    // of pairs together, so both turn over the short edge. Turned backs make the other edge
+    // right.
+    const bool sideways = job.layout().job().pagesPerSheet == 2 && job.binding != Binding::Top;
+    const bool longEdge = sideways != job.turnBacks;
     return longEdge ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "cups_printing.h"
 #include "layout.h"
 #include "paper_size.h"
@@ -51,8 +52,12 @@ public:
     std::int32_t sourcePages() const { return m_sourcePages; }
 
     PaperSize paper = kPaperA4;
-    bool turnBacks = false;  // backs rotated by 180° on their sheets
-    bool duplex = false;     // writing makes one duplex document instead of fronts and backs
+    bool turnBacks = false;           // backs rotated by 180° on their sheets
+    Binding binding = Binding::Left;  // two-sided only
+    // Pages standing the other way than most of the job's pages are turned into their cells.
+    bool turnPages = true;
+    double margin = 0;    // points kept free on every edge of every sheet
+    bool duplex = false;  // writing makes one duplex document instead of fronts and backs
     // Printed sets of the sheets, one after another in one job; writing makes one set.
     int copies = 1;
 

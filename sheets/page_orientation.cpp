@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "page_orientation.h"
+
+#include <algorithm>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "page_view.h"
+
+namespace listoran::sheets {
+
+bool shownLandscape(QPDFPageObjectHelper& page) {
+    const QPDFObjectHandle::Rectangle box = shownBox(page);
+    const double width = box.urx - box.llx;
+    const double height = box.ury - box.lly;
+    const bool quarterTurned = shownRotation(page) % 180 != 0;
+    return quarterTurned ? height > width : width > height;
+}
+
+bool mostPagesLandscape(QPDF& document, std::int32_t first, std::int32_t last) {
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
+    const std::int64_t from = std::max<std::int64_t>(first, 1);
+    const std::int64_t to = std::min<std::int64_t>(last, static_cast<std::int64_t>(pages.size()));
+    if (from > to) return false;
+    std::int64_t landscape = 0;
+    for (std::int64_t number = from; number <= to; ++number) {
+        if (shownLandscape(pages[static_cast<std::size_t>(number - 1)])) ++landscape;
+    }
+    return 2 * landscape > to - from + 1;
+}
+
+}  // namespace listoran::sheets
