@@ -96,6 +96,16 @@ expect_clipboard() {  # expect_clipboard EXPECTED WHAT
   fail "$2 is '$clip'; expected '$1'."
 }
 
+# Asks window W to close as a window manager's close box does (the X session has no window
+# manager), with the close request tool that the test was given, and waits for it to go. Not
+# `xdotool windowclose`: that destroys the window behind the program's back, which no window
+# manager does, and a modal window destroyed so leaves the program waiting for it, the main
+# window blocked.
+close_window() {  # close_window CLOSE_TOOL W WHAT
+  "$1" "$2" || fail "the close request to $3 could not be sent."
+  wait_until_closed "$2" "$3, asked to close,"
+}
+
 # --- Real input on the main window and its menu.
 
 # "Документ", the third menu of the menu bar (after "Выход" and "Справка"), then its command

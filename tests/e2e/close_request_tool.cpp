@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// listoran-test-close WINDOW: asks the X window WINDOW (its id, decimal or 0x hex) to close the
+// way a window manager's close box and Alt+F4 do, for the end-to-end tests, which run without a
+// window manager: a WM_DELETE_WINDOW message of the WM_PROTOCOLS that the window takes part in.
+// The window's program decides what to do with it. (Destroying the window instead, as
+// `xdotool windowclose` does, is nothing a window manager does: the program is left waiting on a
+// window that it still believes open.)
+//
+// Exit status 0 when the message was sent, 1 when the window does not take WM_DELETE_WINDOW (a
+// window manager would have to kill its program instead), 2 for a usage or display error.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Whether the window lists PROTOCOL in its WM_PROTOCOLS property.
+bool takesProtocol(Display* display, Window window, Atom protocol) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(display, window, &protocols, &count) == 0) return false;
+    bool found = false;
+    for (int i = 0; i < count; ++i) found = found || protocols[i] == protocol;
+    XFree(protocols);
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fputs("usage: listoran-test-close WINDOW\n", stderr);
+        return 2;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long id = std::strtoul(argv[1], &end, 0);
+    if (errno != 0 || end == argv[1] || *end != '\0' || id == 0) {
+        std::fprintf(stderr, "listoran-test-close: '%s' is no window id\n", argv[1]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("listoran-test-close: cannot open the display\n", stderr);
+        return 2;
+    }
+    const Window window = id;
+    const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    if (!takesProtocol(display, window, wmDeleteWindow)) {
+        std::fprintf(stderr, "listoran-test-close: window 0x%lx does not take WM_DELETE_WINDOW\n",
+                     id);
+        XCloseDisplay(display);
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = wmProtocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent != 0 ? 0 : 2;
+}
