@@ -653,6 +653,46 @@ TEST_F(SheetImposerTest, PrintedAnnotationsStayOnTheirPageAndOthersDoNot) {
     EXPECT_THAT(wordsOf(bytes), ElementsAre(UnorderedElementsAre("2", "stamped")));
 }
 
+// A wide page among tall ones is turned into its cell, and a stamp on it turns with it.
+TEST_F(SheetImposerTest, PrintedAnnotationsTurnWithTheirPage) {
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(m_source).getAllPages().at(1);
+    page.getObjectHandle().replaceKey("/MediaBox",
+                                      QPDFObjectHandle::newFromRectangle({0, 0, 842, 595}));
+    QPDFObjectHandle appearance =
+        QPDFObjectHandle::newStream(&m_source, "BT /F1 12 Tf 2 5 Td (stamped) Tj ET");
+    appearance.replaceDict(
+        QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] >>"));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", page.getObjectHandle().getKey("/Resources").getKey("/Font"));
+    appearance.getDict().replaceKey("/Resources", resources);
+    QPDFObjectHandle annotation =
+        QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Stamp /Rect [50 300 150 320] /F 4 >>");
+    QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+    ap.replaceKey("/N", appearance);
+    annotation.replaceKey("/AP", ap);
+    QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+    annotations.appendItem(m_source.makeIndirectObject(annotation));
+    page.getObjectHandle().replaceKey("/Annots", annotations);
+
+    SheetImposer imposer(m_source, "source.pdf", {2, true, kPaperA4});
+    std::string bytes;
+    ASSERT_TRUE(imposer.write({{{2}}}, bytes));
+    writeFile(m_folder.path() / "sheets.pdf", bytes);
+    const std::vector<TextPage> sheets = readTextPages(m_folder.path() / "sheets.pdf");
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].words.size(), 2u);
+    const PlacedWord& number =
+        sheets[0].words[0].text == "2" ? sheets[0].words[0] : sheets[0].words[1];
+    const PlacedWord& stamp =
+        sheets[0].words[0].text == "2" ? sheets[0].words[1] : sheets[0].words[0];
+    EXPECT_EQ(number.rotation, kUpwards);
+    EXPECT_EQ(stamp.rotation, kUpwards);
+    // Below the number on the page, so right of it on the page turned with its top to the
+    // left; and a little right of it on the page, so above it.
+    EXPECT_GT(stamp.xMin, number.xMax);
+    EXPECT_LT(stamp.yMax, number.yMax);
+}
+
 // A page's contents may be split over several streams, or missing on a blank page; and the
 // box that a page is scaled by is its crop box, when it has one.
 TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirCropBox) {
