@@ -264,8 +264,6 @@ struct SheetImposer::Impl {
     PaperSize sheet;
     double margin;
     bool turnPages;
-    std::int32_t firstPage;
-    std::int32_t lastPage;
     // Whether most pages of the job are wide: a page that stands the other way is turned.
     bool mostLandscape = false;
     std::vector<QPDFPageObjectHelper> pages;
@@ -283,9 +281,7 @@ struct SheetImposer::Impl {
           grid(sheetGrid(settings.pagesPerSheet, settings.twoSided, settings.binding)),
           sheet(sheetBox(grid, settings.paper)),
           margin(settings.margin),
-          turnPages(settings.turnPages),
-          firstPage(settings.firstPage),
-          lastPage(settings.lastPage) {
+          turnPages(settings.turnPages) {
         if (!(margin >= 0) || 2 * margin >= std::min(sheet.width, sheet.height)) {
             throw SheetError(Failure::BadPaper,
                              "поля " + millimetres(margin) + " мм на каждом краю листа " +
