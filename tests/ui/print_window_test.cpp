@@ -220,7 +220,7 @@ private slots:
         const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
         QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
         offered.sort();
-        QCOMPARE(offered, QStringList({"pdf", "rejecting", "stopped", "test"}));
+        QCOMPARE(offered, QStringList({"duplex", "pdf", "rejecting", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
         const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
         QCOMPARE(paper.toList(), QVariantList({locale.width, locale.height}));
