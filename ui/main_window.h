@@ -108,6 +108,7 @@ private:
     QString m_documentPath;
     listoran::sheets::Binding m_binding = listoran::sheets::Binding::Left;
     QString m_bindingReason;
+    listoran::sheets::Binding m_chosenBinding = listoran::sheets::Binding::Left;  // by the user
     QActionGroup* m_bindings = nullptr;  // the checkable edges of BindingMenu
     QAction* m_bindingReasonAction = nullptr;
 };

@@ -115,12 +115,17 @@ void TForm1::connectDocumentMenu() {
         action->setToolTip(edge.tip);
         action->setData(static_cast<int>(edge.binding));
         m_bindings->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, binding = edge.binding] { setBinding(binding); });
+        connect(action, &QAction::triggered, this, [this, binding = edge.binding] {
+            m_chosenBinding = binding;
+            setBinding(binding);
+        });
     }
     bindingMenu->setToolTipsVisible(true);
-    m_bindingReasonAction = bindingMenu->addSection(QString());
+    // Why the window chose the edge, when it did: a line to read, not a command.
+    bindingMenu->addSeparator();
+    m_bindingReasonAction = bindingMenu->addAction(QString());
     m_bindingReasonAction->setObjectName(QStringLiteral("BindingReasonAction"));
+    m_bindingReasonAction->setEnabled(false);
     m_bindingReasonAction->setVisible(false);
     ui->DocumentMenu->insertMenu(ui->CloseDocumentAction, bindingMenu);
     ui->DocumentMenu->insertSeparator(ui->CloseDocumentAction);
@@ -179,7 +184,7 @@ void TForm1::openDocument(const QString& path) {
             setBinding(Binding::Top, QStringLiteral("Переплёт сверху: большинство страниц "
                                                     "документа альбомные."));
         } else if (!m_bindingReason.isEmpty()) {
-            setBinding(Binding::Left);
+            setBinding(m_chosenBinding);
         }
         // One paragraph for each warning, each a sentence of its own.
         for (const std::string& warning : m_document->warnings()) {
@@ -318,6 +323,7 @@ void TForm1::printSide(Side side) {
         if (!settings) return;
         // The edge chosen for the fronts is the one the sheets are saved for too.
         if (request.twoSided && side == Side::Front && settings->binding != m_binding) {
+            m_chosenBinding = settings->binding;
             setBinding(settings->binding);
         }
         sendSheets(*sheets, side, *settings);

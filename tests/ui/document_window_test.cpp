@@ -283,6 +283,57 @@ private slots:
         QCOMPARE(state(), closed);  // the job and its lists stay
     }
 
+    // The Документ menu's binding edge follows the document: top for one of mostly wide pages
+    // as a viewer shows them (after /Rotate), with the reason in the menu, and back to the
+    // user's own choice for the next document of upright pages.
+    void aDocumentOfMostlyWidePagesIsBoundAtTheTop() {
+        using Shapes = std::vector<listoran::test::PageShape>;
+        const listoran::test::PageShape upright{595, 842, 0};
+        const listoran::test::PageShape wide{842, 595, 0};
+        const listoran::test::PageShape turnedUpright{595, 842, 90};  // wide on the screen
+        const struct {
+            const char* name;
+            Shapes shapes;
+            const char* checked;
+        } documents[] = {
+            {"five of eight wide",
+             {wide, wide, upright, wide, wide, upright, wide, upright},
+             "BindingTopAction"},
+            {"half wide", {wide, upright, wide, upright}, "BindingRightAction"},
+            {"turned upright pages", Shapes(4, turnedUpright), "BindingTopAction"},
+            {"upright", Shapes(4, upright), "BindingRightAction"},
+            {"wide again", Shapes(3, wide), "BindingTopAction"},
+        };
+        const QString reason =
+            QStringLiteral("Переплёт сверху: большинство страниц документа альбомные.");
+        // The user's own edge, which the window's choice for a wide document overrides only
+        // while that document is open.
+        action("BindingRightAction")->trigger();
+        QVERIFY(action("BindingRightAction")->isChecked());
+        for (const auto& document : documents) {
+            const QString path = filePath(folder, QStringLiteral("doc.pdf"));
+            listoran::test::makeNumberedPdf(path.toStdString(), document.shapes);
+            form->openDocument(path);
+            QVERIFY2(form->logic().documentPages() == std::int32_t(document.shapes.size()),
+                     document.name);
+            QStringList checked;
+            for (const char* name :
+                 {"BindingLeftAction", "BindingRightAction", "BindingTopAction"}) {
+                if (action(name)->isChecked()) checked << QString::fromLatin1(name);
+            }
+            QCOMPARE(checked, QStringList(QString::fromLatin1(document.checked)));
+            const bool top = QByteArray(document.checked) == "BindingTopAction";
+            QAction* told = action("BindingReasonAction");
+            QVERIFY2(told->isVisible() == top, document.name);
+            if (top) QCOMPARE(told->text(), reason);
+        }
+        // Chosen by the user, the edge is the user's: the reason goes.
+        action("BindingLeftAction")->trigger();
+        QVERIFY(action("BindingLeftAction")->isChecked() &&
+                !action("BindingTopAction")->isChecked());
+        QVERIFY(!action("BindingReasonAction")->isVisible());
+    }
+
     // A file the window does not take is reported, and the document open before, its fields,
     // lists and menu stay as they were.
     void aFileThatIsNotATakenPdfChangesNothing_data() {
