@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QLocale>
 #include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
@@ -155,6 +156,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_margin->setDecimals(1);
     m_margin->setSingleStep(0.5);
     m_margin->setSuffix(QStringLiteral(" мм"));
+    // Read and written as a Russian reader writes numbers: 6,4 мм.
+    m_margin->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     m_margin->setToolTip(
         QStringLiteral("Свободная полоса у каждого края листа; сначала — "
                        "край, на котором принтер не печатает"));
