@@ -99,8 +99,9 @@ protected:
         const fs::path target = s_folder->path() / "en_US.UTF-8";
         const std::string command =
             "localedef -i en_US -f UTF-8 '" + target.string() + "' >/dev/null 2>&1";
-        // localedef warns through its status about things that do not matter here.
-        (void)std::system(command.c_str());
+        // localedef warns through its status about things that do not matter here: whether
+        // the locale was made is seen in the folder.
+        [[maybe_unused]] const int status = std::system(command.c_str());
         if (!fs::exists(target)) s_missing = "localedef could not build " + target.string();
     }
     static void TearDownTestSuite() {
