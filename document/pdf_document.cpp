@@ -83,6 +83,9 @@ public:
         job.binding = bindingOf(chosen.binding);
         job.margin = chosen.margin;
         job.duplex = chosen.duplex && twoSided();
+        // A duplexer turns each sheet over the edge the job names: its backs are not turned
+        // for a stack fed back by hand.
+        if (job.duplex) job.turnBacks = false;
         int id = 0;
         const bool sent = unlessCancelled([&] {
             id = job.duplex ? sheets::printSheets(job, m_source, chosen.printer,

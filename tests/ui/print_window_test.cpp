@@ -435,8 +435,8 @@ private slots:
     }
 
     // «На обеих сторонах (дуплекс)»: one job of every sheet, whatever lines are selected, each
-    // front followed by its back, two-sided over the edge that the sheets turn on for their
-    // layout and binding, and no second pass to prompt for.
+    // front followed by its back, unturned, two-sided over the edge that the sheets turn on for
+    // their layout and binding, and no second pass to prompt for.
     void bothSidesGoAsOneJobOverTheEdgeTheSheetsTurnOn() {
         if (!withPrinters()) QSKIP("the print server has no printer");
         const struct {
@@ -473,6 +473,9 @@ private slots:
                         ->setCurrentText(k.binding);
                     dialog->findChild<QCheckBox*>(QStringLiteral("duplexBox"))->setChecked(true);
                     dialog->findChild<QSpinBox*>(QStringLiteral("copiesBox"))->setValue(1);
+                    // Backs turned for a stack fed back by hand, as chosen for an earlier job,
+                    // are not the duplexer's.
+                    dialog->findChild<QCheckBox*>(QStringLiteral("turnBacksBox"))->setChecked(true);
                     qobject_cast<QDialog*>(dialog)->accept();
                 })
                 .thenOk();
