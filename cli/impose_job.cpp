@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cups_printing.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "paper_size.h"
@@ -30,6 +31,18 @@ int addedBlankPages(const Layout& layout) {
     return blanks;
 }
 
+// The margin that the printer cannot print on `paper`, as it gives it for that paper; none
+// when it does not offer the paper.
+double unprintableMargin(const sheets::PrinterPapers& offered, const sheets::PaperSize& paper) {
+    for (const sheets::PrinterPaper& known : offered.papers) {
+        if (sheets::samePaper(known.size, paper) ||
+            sheets::samePaper(known.size, {paper.height, paper.width})) {
+            return known.unprintableMargin;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 PdfJobResult runImposeJob(const Options& options) {
@@ -48,12 +61,17 @@ PdfJobResult runImposeJob(const Options& options) {
         job.paper = options.paper ? *options.paper : sheets::localePaperSize();
         job.turnBacks = options.turnBacks;
         job.duplex = options.duplex;
+        job.binding = options.binding;
+        job.turnPages = options.turnPages;
+        job.margin = options.margin.value_or(0);
         if (options.printer) {
             // The paper in the printer unless another is asked for; the locale's when the
-            // printer does not say.
-            if (!options.paper) {
-                const auto queuePaper = sheets::printerPapers(*options.printer).defaultPaper;
-                if (queuePaper) job.paper = *queuePaper;
+            // printer does not say. The margin is what the printer cannot print on that
+            // paper, unless another is asked for.
+            if (!options.paper || !options.margin) {
+                const sheets::PrinterPapers offered = sheets::printerPapers(*options.printer);
+                if (!options.paper && offered.defaultPaper) job.paper = *offered.defaultPaper;
+                if (!options.margin) job.margin = unprintableMargin(offered, job.paper);
             }
             job.copies = options.copies;
             const sheets::SheetSet set = options.duplex ? sheets::SheetSet::Duplex

@@ -30,6 +30,9 @@ enum : int {
     kDuplex,
     kPrint,
     kCopies,
+    kBinding,
+    kNoTurnPages,
+    kMargin,
 };
 
 // The most sheets in one booklet: more could not be folded.
@@ -52,6 +55,9 @@ const option kLongOptions[] = {
     {"duplex", no_argument, nullptr, kDuplex},
     {"print", required_argument, nullptr, kPrint},
     {"copies", required_argument, nullptr, kCopies},
+    {"binding", required_argument, nullptr, kBinding},
+    {"no-turn-pages", no_argument, nullptr, kNoTurnPages},
+    {"margin", required_argument, nullptr, kMargin},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -121,6 +127,7 @@ private:
     bool m_pdfGiven = false;
     bool m_imposeGiven = false;
     bool m_copiesGiven = false;
+    bool m_bindingGiven = false;
     std::vector<std::string> m_positional;
 };
 
@@ -207,6 +214,30 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             }
             o.copies = *copies;
             m_copiesGiven = true;
+            return std::nullopt;
+        }
+        case kBinding: {
+            const auto binding = sheets::parseBinding(value);
+            if (!binding) {
+                return UsageError{"край переплёта — left, right или top, а не " +
+                                  quotedText(value)};
+            }
+            o.binding = *binding;
+            m_bindingGiven = true;
+            return std::nullopt;
+        }
+        case kNoTurnPages:
+            o.turnPages = false;
+            return std::nullopt;
+        case kMargin: {
+            const auto margin = sheets::parseLength(value);
+            if (!margin) {
+                return UsageError{
+                    "поля — число с единицей mm, in или pt (например, 10mm) или 0, "
+                    "а не " +
+                    quotedText(value)};
+            }
+            o.margin = *margin;
             return std::nullopt;
         }
         case 'h':
@@ -304,7 +335,10 @@ std::optional<UsageError> Parser::conflict() const {
                                           {o.paper.has_value(), "--paper"},
                                           {o.turnBacks, "--turn-backs"},
                                           {o.duplex, "--duplex"},
-                                          {o.printer.has_value(), "--print"}}) {
+                                          {o.printer.has_value(), "--print"},
+                                          {m_bindingGiven, "--binding"},
+                                          {!o.turnPages, "--no-turn-pages"},
+                                          {o.margin.has_value(), "--margin"}}) {
             if (given) {
                 return error("параметр " + std::string(name) +
                              " действует только вместе с --impose");
@@ -338,7 +372,8 @@ std::optional<UsageError> Parser::conflict() const {
     if (!o.twoSided) {
         for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
                                           {o.turnBacks, "--turn-backs"},
-                                          {o.duplex, "--duplex"}}) {
+                                          {o.duplex, "--duplex"},
+                                          {m_bindingGiven, "--binding"}}) {
             if (given) {
                 return error("параметр " + std::string(name) +
                              " действует только при двусторонней печати (-2)");

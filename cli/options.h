@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "binding.h"
 #include "layout.h"
 #include "paper_size.h"
 
@@ -52,7 +53,12 @@ struct Options {
     std::optional<bool> pad;
     // Unset: the printer's default paper with --print, else the locale's.
     std::optional<sheets::PaperSize> paper;
-    bool turnBacks = false;              // backs rotated by 180°
+    bool turnBacks = false;                           // backs rotated by 180°
+    sheets::Binding binding = sheets::Binding::Left;  // (-2) where the booklet is bound
+    bool turnPages = true;  // pages standing the other way than most turned into their cells
+    // Points kept free on every edge of every sheet. Unset: the printer's unprintable margin
+    // with --print, else none.
+    std::optional<double> margin;
     bool duplex = false;                 // one document, front and back of each sheet in turn
     std::optional<std::string> printer;  // print the sheets there instead of writing files
     std::int32_t copies = 1;             // (--print) sets of the sheets in the one job

@@ -1,7 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "usage.h"
 
+#include <array>
+#include <string_view>
+
+#include "binding.h"
+#include "cups_printing.h"
+#include "sheet_grid.h"
+#include "sheet_job.h"
+
 namespace listoran::cli {
+
+namespace {
+
+using sheets::Binding;
+
+// How the pages of a side stand for a number of pages per sheet and bindings that place them
+// alike.
+struct Placement {
+    std::int32_t perSheet;
+    std::array<Binding, 2> bindings;  // the second the same as the first for one binding
+    std::string_view pages;
+};
+
+constexpr Placement kPlacements[] = {
+    {2, {Binding::Left, Binding::Right}, "одна страница на стороне"},
+    {2, {Binding::Top, Binding::Top}, "одна страница на стороне"},
+    {4, {Binding::Left, Binding::Left}, "2 страницы рядом, страница 1 справа"},
+    {4, {Binding::Right, Binding::Right}, "2 страницы рядом, страница 1 слева"},
+    {4, {Binding::Top, Binding::Top}, "2 страницы одна над другой"},
+    {8, {Binding::Left, Binding::Right}, "две пары страниц одна над другой"},
+    {8, {Binding::Top, Binding::Top}, "две пары страниц рядом, в паре одна над другой"},
+};
+
+// "через длинный (боковой) край, two-sided-long-edge": which edge of a sheet standing as the
+// sheets do, and the duplex document's sides.
+std::string edgeWords(sheets::JobSides edge, bool landscape) {
+    const bool longEdge = edge == sheets::JobSides::TwoSidedLongEdge;
+    // The long edges of an upright sheet are its sides; of a landscape one, its top and bottom.
+    const bool sideEdge = longEdge != landscape;
+    return std::string("через ") + (longEdge ? "длинный" : "короткий") +
+           (sideEdge ? " (боковой)" : " (верхний)") + " край, " +
+           (longEdge ? "two-sided-long-edge" : "two-sided-short-edge");
+}
+
+// For each layout and binding, the edge to turn the stack over for the backs and the duplex
+// document's sides, as the sheets turn (see twoSidedEdge).
+std::string turnOverTable() {
+    std::string table =
+        "Как перевернуть стопку для оборотов (--impose -2) и значение sides документа "
+        "--duplex:\n";
+    for (const Placement& p : kPlacements) {
+        const Binding binding = p.bindings[0];
+        const bool landscape = sheets::sheetGrid(p.perSheet, true, binding).landscape;
+        std::string bindings(sheets::bindingWord(binding));
+        if (p.bindings[1] != binding)
+            bindings += ", " + std::string(sheets::bindingWord(p.bindings[1]));
+        table += "  " + std::to_string(p.perSheet) + " на листе, " + bindings + ": " +
+                 (landscape ? "альбомный" : "книжный") + " лист, " + std::string(p.pages) + ";\n";
+        table += "      " + edgeWords(sheets::twoSidedEdge(p.perSheet, binding, false), landscape) +
+                 ";\n";
+        table += "      с --turn-backs " +
+                 edgeWords(sheets::twoSidedEdge(p.perSheet, binding, true), landscape) + "\n";
+    }
+    return table;
+}
+
+}  // namespace
 
 std::string usageText() {
     return R"(Использование:
@@ -50,6 +115,18 @@ std::string usageText() {
       --signature K     (-2, 4 или 8 на листе) тетради по K листов, K от 1 до 1000;
                         действует и на списки, и на --json
       --turn-backs      (--impose, -2) повернуть оборотные стороны на 180°
+      --binding КРАЙ    (--impose, -2) край переплёта буклета: left — слева, как у
+                        большинства книг (по умолчанию); right — справа, для текстов,
+                        которые читаются справа налево; top — сверху, как у календаря:
+                        широкие страницы стоят на листе одна над другой
+      --no-turn-pages   (--impose) не поворачивать страницы: по умолчанию страница,
+                        которая стоит иначе, чем большинство страниц (широкая среди
+                        высоких или наоборот), поворачивается на 90° против часовой
+                        стрелки, чтобы занять своё место на листе
+      --margin ПОЛЯ     (--impose) оставить на каждом краю листа пустые поля: число
+                        с mm, in или pt (10mm) или 0; страницы уменьшаются, чтобы
+                        поместиться; по умолчанию при --print — поля, на которых
+                        принтер не печатает на этой бумаге, иначе без полей
       --duplex          (--impose, -2) один файл ИМЯ-sheets-duplex.pdf: лицевая,
                         оборотная... по листам, для принтера с двусторонней печатью
       --print ПРИНТЕР   (--impose) отправить листы на принтер вместо записи файлов;
@@ -75,14 +152,8 @@ PDF-документ с паролем владельца, но без паро�
   front: 16,1,14,3,12,5,10,7
   back: 8,9,6,11,4,13,2,15
 
-Как перевернуть стопку для оборотов (--impose -2) и какой край выбрать с --duplex:
-  2 на листе: книжный лист, через длинный (боковой) край; по длинному краю;
-              с --turn-backs — через верхний край, по короткому
-  4 на листе: альбомный лист, 2 страницы рядом, через короткий (левый или правый) край;
-              по короткому краю; с --turn-backs — через верхний край, по длинному
-  8 на листе: книжный лист, ряды пар складываются верх на низ, через верхний край;
-              по короткому краю; с --turn-backs — через боковой край, по длинному
-
+)" + turnOverTable() +
+           R"(
 Коды завершения:
   0  готово
   1  не удалось записать результат

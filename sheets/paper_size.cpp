@@ -74,15 +74,16 @@ std::optional<double> decimal(std::string_view text) {
 }
 
 std::optional<PaperSize> typedSize(std::string_view text) {
+    // The unit after the height stands for both sides: "210x297mm".
     for (const Unit& unit : kUnits) {
         if (!text.ends_with(unit.name)) continue;
-        const std::string_view numbers = text.substr(0, text.size() - unit.name.size());
-        const std::size_t x = numbers.find('x');
+        const std::size_t x = text.find('x');
         if (x == std::string_view::npos) return std::nullopt;
-        const std::optional<double> width = decimal(numbers.substr(0, x));
-        const std::optional<double> height = decimal(numbers.substr(x + 1));
+        const std::optional<double> width =
+            parseLength(std::string(text.substr(0, x)) + std::string(unit.name));
+        const std::optional<double> height = parseLength(text.substr(x + 1));
         if (!width || !height) return std::nullopt;
-        return PaperSize{*width * unit.points, *height * unit.points};
+        return PaperSize{*width, *height};
     }
     return std::nullopt;
 }
@@ -96,6 +97,19 @@ unsigned int langinfoWord(nl_item item, locale_t locale) {
 }
 
 }  // namespace
+
+std::optional<double> parseLength(std::string_view text) {
+    const std::string lower = lowerAscii(text);
+    if (lower == "0") return 0.0;
+    for (const Unit& unit : kUnits) {
+        if (!std::string_view(lower).ends_with(unit.name)) continue;
+        const std::optional<double> number =
+            decimal(std::string_view(lower).substr(0, lower.size() - unit.name.size()));
+        if (!number) return std::nullopt;
+        return *number * unit.points;
+    }
+    return std::nullopt;
+}
 
 PaperSize parsePaperSize(std::string_view text) {
     const std::string lower = lowerAscii(text);

@@ -4,6 +4,7 @@
 // a unit, and the paper of the user's locale.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace listoran::sheets {
@@ -38,6 +39,11 @@ inline constexpr std::array kOfferedPapers{
 // Whether two sizes are the same paper: sizes in whole millimetres and in points differ by a
 // fraction of a point.
 bool samePaper(const PaperSize& a, const PaperSize& b);
+
+// A length as the command line takes it: a decimal number with a unit of mm, in or pt ("10mm",
+// "0.5in", "12pt"; a decimal comma works too, the unit in any case), or "0". Its points, or
+// nothing for other text.
+std::optional<double> parseLength(std::string_view text);
 
 // "a4", "a3", "a5", "letter", "legal" (in any case), or width and height with a unit of mm,
 // in or pt: "210x297mm", "8.5x11in", "595x842pt"; a decimal comma works too ("8,5x11in").

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <new>
 #include <qpdf/Pipeline.hh>
@@ -22,6 +23,7 @@
 
 #include "form_fields.h"
 #include "optional_content.h"
+#include "page_orientation.h"
 #include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
@@ -104,6 +106,33 @@ std::string numbersText(std::initializer_list<double> values) {
         text += ' ';
     }
     return text;
+}
+
+// Points as millimetres for a message: "5", "4,2".
+std::string millimetres(double points) {
+    const long tenths = std::lround(points / kPointsPerMm * 10);
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "," + std::to_string(std::labs(tenths % 10));
+    return text;
+}
+
+// The matrix that places a form whose shown box is `shown` (its box after its own /Matrix)
+// in `cell`: scaled uniformly to the largest size that fits and centred. A turned form is
+// first turned a quarter counter-clockwise, so that the top of a wide page comes to its left.
+QPDFMatrix placementIn(const QPDFObjectHandle::Rectangle& shown, const SheetRect& cell,
+                       bool turned) {
+    const double width = shown.urx - shown.llx;
+    const double height = shown.ury - shown.lly;
+    const double placedWidth = turned ? height : width;
+    const double placedHeight = turned ? width : height;
+    const double cellWidth = cell.right - cell.left;
+    const double cellHeight = cell.top - cell.bottom;
+    const double s = std::min(cellWidth / placedWidth, cellHeight / placedHeight);
+    const double x = cell.left + (cellWidth - s * placedWidth) / 2;
+    const double y = cell.bottom + (cellHeight - s * placedHeight) / 2;
+    if (!turned) return {s, 0, 0, s, x - s * shown.llx, y - s * shown.lly};
+    // (u, v) goes to (x + s (height - (v - lly)), y + s (u - llx)).
+    return {0, s, -s, 0, x + s * (height + shown.lly), y - s * shown.llx};
 }
 
 // "a b c d e f cm": the operator that sets the matrix.
@@ -233,6 +262,10 @@ struct SheetImposer::Impl {
     std::string sourceName;
     SheetGrid grid;
     PaperSize sheet;
+    double margin;
+    bool turnPages;
+    // Whether most pages of the job are wide: a page that stands the other way is turned.
+    bool mostLandscape = false;
     std::vector<QPDFPageObjectHelper> pages;
     // What draws a source page in use, made once for every document: its form XObject, and
     // one form of the annotations that print on it, drawn over it (null when none do).
@@ -245,8 +278,17 @@ struct SheetImposer::Impl {
     Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
         : source(source),
           sourceName(std::move(sourceName)),
-          grid(sheetGrid(settings.pagesPerSheet, settings.twoSided)),
-          sheet(sheetBox(grid, settings.paper)) {}
+          grid(sheetGrid(settings.pagesPerSheet, settings.twoSided, settings.binding)),
+          sheet(sheetBox(grid, settings.paper)),
+          margin(settings.margin),
+          turnPages(settings.turnPages) {
+        if (!(margin >= 0) || 2 * margin >= std::min(sheet.width, sheet.height)) {
+            throw SheetError(Failure::BadPaper,
+                             "поля " + millimetres(margin) + " мм на каждом краю листа " +
+                                 millimetres(sheet.width) + " × " + millimetres(sheet.height) +
+                                 " мм не оставляют места для страниц");
+        }
+    }
 
     // The forms are objects of the source: it gets them out of its way again.
     ~Impl() {
@@ -366,6 +408,21 @@ struct SheetImposer::Impl {
         return form;
     }
 
+    // The box that a form shows: its box as its own /Matrix turns it.
+    static QPDFObjectHandle::Rectangle shownBoxOf(const QPDFObjectHandle& form) {
+        QPDFObjectHandle dict = QPDFObjectHandle(form).getDict();
+        const QPDFObjectHandle::Rectangle box = dict.getKey("/BBox").getArrayAsRectangle();
+        if (!dict.getKey("/Matrix").isMatrix()) return box;
+        return QPDFMatrix(dict.getKey("/Matrix").getArrayAsMatrix()).transformRectangle(box);
+    }
+
+    // Whether page `number` stands the other way than most of the job's pages, and is turned
+    // into its cell.
+    bool turnedIntoCell(std::int32_t number) {
+        return turnPages &&
+               shownLandscape(pages[static_cast<std::size_t>(number - 1)]) != mostLandscape;
+    }
+
     // The content streams of a page that has several, each stored as it is, or nothing for a
     // page with one or none.
     static std::vector<QPDFObjectHandle> severalContentStreams(QPDFPageObjectHelper& page) {
@@ -409,7 +466,6 @@ struct SheetImposer::Impl {
     QPDFObjectHandle makeSide(SheetDocument& document, const ImposedSide& side) {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        QPDFPageObjectHelper sheetPage(page);
         std::set<std::int32_t> listed;
         const QPDFObjectHandle shared = sharedResources(side, listed);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -443,11 +499,9 @@ struct SheetImposer::Impl {
             const std::int32_t number = *side.pages[cell];
             PageForms made = formsOf(number);
             QPDFObjectHandle form = made.page;
-            const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell));
-            // The largest size that fits the cell, centred, as placeFormXObject places a
-            // form; a sheet has no /Rotate or /UserUnit to undo.
-            const QPDFMatrix placement = sheetPage.getMatrixForFormXObjectPlacement(
-                form, {r.left, r.bottom, r.right, r.top}, false, true, true);
+            const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell), margin);
+            // A sheet has no /Rotate or /UserUnit to undo.
+            const QPDFMatrix placement = placementIn(shownBoxOf(form), r, turnedIntoCell(number));
             if (listed.count(number) != 0) {
                 // What the form would do: its matrix, then its box as the clip.
                 QPDFObjectHandle formDict = form.getDict();
@@ -550,6 +604,12 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         makeFieldAppearances(source);
         keepAnnotationsInTheirGroups(source);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
+        if (settings.turnPages) {
+            m_impl->mostLandscape = mostPagesLandscape(
+                source, settings.firstPage,
+                settings.lastPage > 0 ? settings.lastPage
+                                      : static_cast<std::int32_t>(m_impl->pages.size()));
+        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

@@ -7,11 +7,14 @@
 // Each source page becomes one form XObject (the qpdf library's form of the page, whose box
 // is what a viewer shows of the page: its crop box within its media box, not a smaller trim
 // box), shared by every cell that shows the page, so fonts and images are written once. It is
-// scaled uniformly, up or down, to the largest size that fits its cell and centred there; it
-// is turned by the page's own /Rotate as viewers take it (-90 as 270, 450 as 90), so it stands
-// as a viewer shows it. What the source hides in print (optional content) stays hidden. Sheets
-// have no /Rotate: a landscape sheet has a landscape page box, and a turned side is turned
-// by its content.
+// turned by the page's own /Rotate as viewers take it (-90 as 270, 450 as 90), so it stands
+// as a viewer shows it; a page that then stands the other way than most pages of the job
+// (wide among tall ones, or tall among wide ones) is turned a quarter counter-clockwise,
+// unless asked not to, as books print a wide table. It is scaled uniformly, up or down, to the
+// largest size that fits its cell and centred there. The cells share the sheet within its
+// margins, and the grid is the binding's (see sheet_grid.h). What the source hides in print
+// (optional content) stays hidden. Sheets have no /Rotate: a landscape sheet has a landscape page
+// box, and a turned side is turned by its content.
 
 #include <cstdint>
 #include <memory>
@@ -55,8 +58,9 @@ public:
     // group are put in its group. Annotations that print, such as filled-in form fields and
     // stamps, stand over their pages on the sheets, since a form XObject of a page does not
     // carry its annotations. sourceName names it in messages.
-    // Raises std::invalid_argument for pagesPerSheet other than 2, 4 or 8, and SheetError
-    // (NotPdf) when the source's pages cannot be read.
+    // Raises std::invalid_argument for pagesPerSheet other than 2, 4 or 8, and SheetError:
+    // BadPaper for a margin that leaves no room on the sheet, NotPdf when the source's pages
+    // cannot be read.
     SheetImposer(QPDF& source, std::string sourceName, const SheetSettings& settings);
     ~SheetImposer();
     SheetImposer(const SheetImposer&) = delete;

@@ -53,13 +53,7 @@ void throwIfCancelled(bool completed) {
 // How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
 JobSides printedSides(const SheetJob& job, SheetSet set) {
     if (set != SheetSet::Duplex) return JobSides::OneSided;
-    // A sheet of 2 pages is upright and turns over its long edge, or bound at the top over its
-    // short edge; one of 4 folds across its long side and one of 8 folds its rows or columns
-    // of pairs together, so both turn over the short edge. Turned backs make the other edge
-    // right.
-    const bool sideways = job.layout().job().pagesPerSheet == 2 && job.binding != Binding::Top;
-    const bool longEdge = sideways != job.turnBacks;
-    return longEdge ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
+    return twoSidedEdge(job.layout().job().pagesPerSheet, job.binding, job.turnBacks);
 }
 
 // A file that writeSheets makes: its set, its path and the sides it holds. A set without sides
@@ -165,6 +159,14 @@ std::vector<fs::path> SheetJob::files(const fs::path& folder) const {
         if (!file.sides.empty()) targets.push_back(file.target);
     }
     return targets;
+}
+
+JobSides twoSidedEdge(std::int32_t pagesPerSheet, Binding binding, bool turnBacks) {
+    // A side of one page is an upright sheet, turned like a book's leaf over its long edge,
+    // or, bound at the top, over its short one. A side of 2 or 4 pages is a sheet folded
+    // across its middle, parallel to its short edges: the halves meet over the short edge.
+    const bool longEdge = pagesPerSheet == 2 && binding != Binding::Top;
+    return longEdge != turnBacks ? JobSides::TwoSidedLongEdge : JobSides::TwoSidedShortEdge;
 }
 
 std::string emptySideNote(Side side, const fs::path& target) {

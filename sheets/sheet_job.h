@@ -92,6 +92,14 @@ private:
     std::int32_t m_sourcePages;
 };
 
+// The edge over which a two-sided sheet turns to its back, so that its back reads on from its
+// front in the folded booklet: the edge to turn the stack over before its backs are printed,
+// and the duplex document's sides. TwoSidedLongEdge or TwoSidedShortEdge.
+//   A sheet of 2 pages turns as its page does: over its long edge, bound at the top over its
+//   short edge. Sheets of 4 and 8 fold across their long side, and turn over their short edge.
+//   Backs turned by 180° make the other edge right.
+JobSides twoSidedEdge(std::int32_t pagesPerSheet, Binding binding, bool turnBacks);
+
 // The note for a side without pages, whose file is not written.
 std::string emptySideNote(Side side, const std::filesystem::path& target);
 

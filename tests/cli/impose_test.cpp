@@ -84,6 +84,13 @@ TEST_F(Impose, RefusesEachBadOptionWithStatus2AndWritesNothing) {
         {{"--duplex"},
          "listoran-layout: параметр --duplex действует только при двусторонней печати"},
         {{"-2", "--side", "back"}, "listoran-layout: параметр --side вместе с --impose"},
+        {{"--binding", "top"},
+         "listoran-layout: параметр --binding действует только при двусторонней печати"},
+        {{"-2", "--binding", "bottom"}, "listoran-layout: край переплёта — left, right или top"},
+        {{"--margin", "5"}, "listoran-layout: поля — число с единицей mm, in или pt"},
+        // Half the short side of A4 leaves no room on the sheet.
+        {{"-2", "-n4", "--margin", "105mm"},
+         "listoran-layout: поля 105 мм на каждом краю листа 297 × 210 мм не оставляют места"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -187,6 +194,36 @@ TEST_F(Impose, PaddingFillsARefusedCountWithBlankCells) {
               (std::vector<std::string>{"_ 1", "_ 3", "8 5"}));
     EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2),
               (std::vector<std::string>{"6 7", "4 9", "2 _"}));
+}
+
+// The binding places the pages of a line: mirrored for a booklet bound at the right, one above
+// the other for one bound at the top; a margin keeps every edge of every sheet free.
+TEST_F(Impose, TheBindingPlacesThePagesAndTheMarginKeepsTheEdgesFree) {
+    makeDocument(8);
+    const RunResult right = run({"-2", "-n4", "--binding", "right", "--margin", "10mm"});
+    ASSERT_EQ(right.status, 0) << right.err;
+    EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2),
+              (std::vector<std::string>{"1 8", "3 6"}));
+    EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2), (std::vector<std::string>{"5 4", "7 2"}));
+    constexpr double kTenMm = 72 / 2.54;
+    for (const char* name : {"doc-sheets-front.pdf", "doc-sheets-back.pdf"}) {
+        for (const TextPage& sheet : readTextPages(file(name))) {
+            for (const PlacedWord& w : sheet.words) {
+                EXPECT_GE(std::min(w.xMin, w.yMin), kTenMm) << name << " " << w.text;
+                EXPECT_LE(w.xMax, sheet.width - kTenMm) << name << " " << w.text;
+                EXPECT_LE(w.yMax, sheet.height - kTenMm) << name << " " << w.text;
+            }
+        }
+    }
+
+    const RunResult top = run({"-2", "-n4", "--binding", "top", "--duplex"});
+    ASSERT_EQ(top.status, 0) << top.err;
+    // Read row by row: one page above the other on an upright sheet.
+    EXPECT_EQ(shownPages(file("doc-sheets-duplex.pdf")),
+              (std::vector<std::string>{"8 1", "2 7", "6 3", "4 5"}));
+    const TextPage sheet = readTextPages(file("doc-sheets-duplex.pdf")).at(0);
+    EXPECT_LT(sheet.width, sheet.height);
+    EXPECT_LT(sheet.words.at(0).xMax, sheet.width / 2);
 }
 
 // Turned, a side reads backwards: its first page stands in the last cell.

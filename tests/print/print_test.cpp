@@ -557,15 +557,26 @@ TEST_F(PrintedSheets, TheDuplexDocumentIsPrintedOverTheEdgeItsSheetsTurnOn) {
         const char* perSheet;
         bool turnBacks;
         const char* sides;
+        const char* binding = "left";
     };
     const Case cases[] = {
-        {"2", false, "two-sided-long-edge"},  {"2", true, "two-sided-short-edge"},
-        {"4", false, "two-sided-short-edge"}, {"4", true, "two-sided-long-edge"},
-        {"8", false, "two-sided-short-edge"}, {"8", true, "two-sided-long-edge"},
+        {"2", false, "two-sided-long-edge"},
+        {"2", true, "two-sided-short-edge"},
+        {"4", false, "two-sided-short-edge"},
+        {"4", true, "two-sided-long-edge"},
+        {"8", false, "two-sided-short-edge"},
+        {"8", true, "two-sided-long-edge"},
+        // A booklet bound at the top turns its one-page sheets over their top edge.
+        {"2", false, "two-sided-short-edge", "top"},
+        {"2", true, "two-sided-long-edge", "top"},
+        {"4", false, "two-sided-short-edge", "top"},
+        {"4", false, "two-sided-short-edge", "right"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.perSheet) + (c.turnBacks ? " per sheet, turned" : " per sheet"));
-        std::vector<std::string> args{"-2", "-n", c.perSheet, "--duplex", "--print", "pdf"};
+        SCOPED_TRACE(std::string(c.perSheet) +
+                     (c.turnBacks ? " per sheet, turned, " : " per sheet, ") + c.binding);
+        std::vector<std::string> args{"-2",      "-n",  c.perSheet,  "--duplex",
+                                      "--print", "pdf", "--binding", c.binding};
         if (c.turnBacks) args.push_back("--turn-backs");
         const int id = printed(args);
         ASSERT_NE(id, 0);

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
@@ -56,20 +58,46 @@ struct Cell {
     double x, y, width, height;
 };
 
-// Where a word of a source page must stand: the page scaled to the largest size that fits
-// the cell and centred in it, then the whole sheet turned by 180° for a turned side.
+// Where a word of a source page must stand: the page, turned a quarter counter-clockwise when
+// `quarterTurned` (its top to the left), scaled to the largest size that fits the cell and
+// centred in it, then the whole sheet turned by 180° for a turned side.
 PlacedWord expectedWord(const TextPage& source, const PlacedWord& word, const Cell& cell,
-                        const TextPage& sheet, bool turned) {
-    const double s = std::min(cell.width / source.width, cell.height / source.height);
-    const double x = cell.x + (cell.width - s * source.width) / 2;
-    const double y = cell.y + (cell.height - s * source.height) / 2;
-    PlacedWord w{word.text, x + s * word.xMin, y + s * word.yMin, x + s * word.xMax,
-                 y + s * word.yMax};
+                        const TextPage& sheet, bool turned, bool quarterTurned = false) {
+    PlacedWord w = word;
+    double width = source.width;
+    double height = source.height;
+    if (quarterTurned) {
+        // (x, y) from the top left goes to (y, width - x) on the page turned counter-clockwise.
+        w = {word.text, word.yMin, source.width - word.xMax, word.yMax, source.width - word.xMin};
+        std::swap(width, height);
+    }
+    const double s = std::min(cell.width / width, cell.height / height);
+    const double x = cell.x + (cell.width - s * width) / 2;
+    const double y = cell.y + (cell.height - s * height) / 2;
+    w = {w.text, x + s * w.xMin, y + s * w.yMin, x + s * w.xMax, y + s * w.yMax};
     if (turned) {
         w = {w.text, sheet.width - w.xMax, sheet.height - w.yMax, sheet.width - w.xMin,
              sheet.height - w.yMin};
     }
     return w;
+}
+
+void expectAt(const PlacedWord& got, const PlacedWord& want) {
+    SCOPED_TRACE("page " + want.text);
+    EXPECT_NEAR(got.xMin, want.xMin, kTolerance);
+    EXPECT_NEAR(got.yMin, want.yMin, kTolerance);
+    EXPECT_NEAR(got.xMax, want.xMax, kTolerance);
+    EXPECT_NEAR(got.yMax, want.yMax, kTolerance);
+}
+
+// The pages of a document as Poppler shows them: its size before /Rotate swapped for a page
+// turned by a quarter, so that width and height are those a viewer shows.
+std::vector<TextPage> shownSourcePages(const fs::path& path, const std::vector<PageShape>& made) {
+    std::vector<TextPage> source = readTextPages(path);
+    for (std::size_t k = 0; k < source.size(); ++k) {
+        if (made[k].rotate % 180 != 0) std::swap(source[k].width, source[k].height);
+    }
+    return source;
 }
 
 struct ModeCase {
@@ -81,6 +109,13 @@ struct ModeCase {
     int columns;  // the grid a side must show
     int rows;
     std::vector<ImposedSide> sides;
+    Binding binding = Binding::Left;
+    // Where the pages of a line stand, row by row from the top left: the cell of the line's
+    // first page, of its second... Empty: in the line's order.
+    std::vector<int> cellOfPosition = {};
+    // The sheet stands wider than high; unset: when the grid has more columns than rows.
+    std::optional<bool> landscape = std::nullopt;
+    double margin = 0;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
@@ -88,15 +123,35 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 class ImposedModes : public testing::TestWithParam<ModeCase> {};
 
 constexpr bool kTurned = true;
+constexpr auto kRight = Binding::Right;
+constexpr auto kTop = Binding::Top;
+// The cells of a 2 x 1 and of a 2 x 2 grid filled right to left, and of a 2 x 2 grid filled
+// column by column.
+const std::vector<int> kMirrored2{1, 0};
+const std::vector<int> kMirrored4{1, 0, 3, 2};
+const std::vector<int> kByColumns4{0, 2, 1, 3};
 
 // The sides are layout lines of each mode: one-sided in page order with a short last line;
-// two-sided the fronts then the backs in the order of the back list.
+// two-sided the fronts then the backs in the order of the back list. Each two-sided mode has
+// each binding, with its backs turned or not.
 const ModeCase kModeCases[] = {
     {"OneSided2", 2, false, 5, kPaperA4, 2, 1, {{{1, 2}}, {{3, 4}}, {{5}}}},
     {"OneSided4", 4, false, 10, kPaperA4, 2, 2, {{{1, 2, 3, 4}}, {{5, 6, 7, 8}}, {{9, 10}}}},
     {"OneSided8", 8, false, 9, kPaperLetter, 4, 2, {{{1, 2, 3, 4, 5, 6, 7, 8}}, {{9}}}},
+    // One-sided sheets have no binding: they read as any n-up sheet.
+    {"OneSided4RightIsLeft", 4, false, 4, kPaperA4, 2, 2, {{{1, 2, 3, 4}}}, kRight},
     {"TwoSided2", 2, true, 5, kPaperA4, 1, 1, {{{1}}, {{3}}, {{5}}, {{4}}, {{2}}}},
     {"TwoSided2Turned", 2, true, 4, kPaperA4, 1, 1, {{{1}}, {{3}}, {{4}, kTurned}, {{2}, kTurned}}},
+    {"TwoSided2Right", 2, true, 4, kPaperA4, 1, 1, {{{1}}, {{3}}, {{4}}, {{2}}}, kRight},
+    {"TwoSided2TopTurned",
+     2,
+     true,
+     4,
+     kPaperA4,
+     1,
+     1,
+     {{{1}}, {{3}}, {{4}, kTurned}, {{2}, kTurned}},
+     kTop},
     {"TwoSided4",
      4,
      true,
@@ -112,7 +167,91 @@ const ModeCase kModeCases[] = {
       {{6, 11}, kTurned},
       {{4, 13}, kTurned},
       {{2, 15}, kTurned}}},
+    {"TwoSided4Right",
+     4,
+     true,
+     8,
+     kPaperA4,
+     2,
+     1,
+     {{{8, 1}}, {{6, 3}}, {{4, 5}}, {{2, 7}}},
+     kRight,
+     kMirrored2},
+    {"TwoSided4RightTurned",
+     4,
+     true,
+     8,
+     kPaperA4,
+     2,
+     1,
+     {{{8, 1}}, {{4, 5}, kTurned}},
+     kRight,
+     kMirrored2},
+    {"TwoSided4Top",
+     4,
+     true,
+     8,
+     kPaperA4,
+     1,
+     2,
+     {{{8, 1}}, {{6, 3}}, {{4, 5}}, {{2, 7}}},
+     kTop,
+     {},
+     false},
+    {"TwoSided4TopTurned",
+     4,
+     true,
+     8,
+     kPaperLetter,
+     1,
+     2,
+     {{{8, 1}}, {{4, 5}, kTurned}},
+     kTop,
+     {},
+     false},
     {"TwoSided8", 8, true, 8, kPaperA4, 2, 2, {{{7, 8, 1, 2}}, {{3, 4, 5, 6}, kTurned}}},
+    {"TwoSided8Right",
+     8,
+     true,
+     16,
+     kPaperA4,
+     2,
+     2,
+     {{{15, 16, 1, 2}}, {{7, 8, 9, 10}}},
+     kRight,
+     kMirrored4},
+    {"TwoSided8RightTurned",
+     8,
+     true,
+     16,
+     kPaperA4,
+     2,
+     2,
+     {{{15, 16, 1, 2}}, {{7, 8, 9, 10}, kTurned}},
+     kRight,
+     kMirrored4},
+    {"TwoSided8Top",
+     8,
+     true,
+     16,
+     kPaperA4,
+     2,
+     2,
+     {{{15, 16, 1, 2}}, {{7, 8, 9, 10}}},
+     kTop,
+     kByColumns4,
+     true},
+    {"TwoSided8TopTurned",
+     8,
+     true,
+     16,
+     kPaperA4,
+     2,
+     2,
+     {{{15, 16, 1, 2}}, {{3, 4, 13, 14}, kTurned}},
+     kTop,
+     kByColumns4,
+     true},
     // 6 pages padded to 8: the blank cells stay empty.
     {"TwoSided4Padded",
      4,
@@ -133,29 +272,67 @@ const ModeCase kModeCases[] = {
       {{kBlank, kBlank, 5, 6}},
       {{7, 8, 9, 10}, kTurned},
       {{3, 4, kBlank, kBlank}, kTurned}}},
+    {"TwoSided8TopPadded",
+     8,
+     true,
+     10,
+     kPaperA4,
+     2,
+     2,
+     {{{kBlank, kBlank, 1, 2}}, {{3, 4, kBlank, kBlank}, kTurned}},
+     kTop,
+     kByColumns4,
+     true},
     // For a duplexer: the last sheet has no back, so its back is an empty page.
     {"Duplex4WithoutLastBack", 4, true, 6, kPaperA4, 2, 1, {{{6, 1}}, {{2, 5}}, {{4, 3}}, {}}},
+    // Margins: the cells share the sheet within them, on fronts and turned backs alike.
+    {"OneSided8Margin", 8, false, 8, kPaperA4, 4, 2, {{{1, 2, 3, 4, 5, 6, 7, 8}}}, {}, {}, {}, 20},
+    {"TwoSided4RightMargin",
+     4,
+     true,
+     4,
+     kPaperA4,
+     2,
+     1,
+     {{{4, 1}}, {{2, 3}, kTurned}},
+     kRight,
+     kMirrored2,
+     {},
+     5 * kPointsPerMm},
+    {"TwoSided8TopMargin",
+     8,
+     true,
+     8,
+     kPaperLetter,
+     2,
+     2,
+     {{{7, 8, 1, 2}}, {{3, 4, 5, 6}, kTurned}},
+     kTop,
+     kByColumns4,
+     true,
+     36},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, ImposedModes, testing::ValuesIn(kModeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(ImposedModes, EachSideShowsItsPagesInReadingOrderScaledCentredAndTurnedIfAsked) {
+// Every page stays upright here (pages are not turned into their cells): where each stands is
+// the grid's and the binding's.
+TEST_P(ImposedModes, EachSideShowsItsPagesInTheirCellsScaledCentredAndTurnedIfAsked) {
     const ModeCase& c = GetParam();
     TempDir folder;
     const fs::path sourcePath = folder.path() / "source.pdf";
     const std::vector<PageShape> sourceShapes = shapes(c.documentPages);
     makeNumberedPdf(sourcePath, sourceShapes);
-    std::vector<TextPage> source = readTextPages(sourcePath);
+    const std::vector<TextPage> source = shownSourcePages(sourcePath, sourceShapes);
     ASSERT_EQ(source.size(), sourceShapes.size());
-    // Poppler gives a page's size before its /Rotate, but its words as the page is shown.
-    for (std::size_t k = 0; k < source.size(); ++k) {
-        if (sourceShapes[k].rotate % 180 != 0) std::swap(source[k].width, source[k].height);
-    }
 
     QPDF pdf;
     pdf.processFile(sourcePath.c_str());
-    SheetImposer imposer(pdf, "source.pdf", {c.perSheet, c.twoSided, c.paper});
+    SheetSettings settings{c.perSheet, c.twoSided, c.paper, c.binding};
+    settings.turnPages = false;
+    settings.margin = c.margin;
+    SheetImposer imposer(pdf, "source.pdf", settings);
     std::string bytes;
     ASSERT_TRUE(imposer.write(c.sides, bytes));
     const fs::path sheetsPath = folder.path() / "sheets.pdf";
@@ -169,7 +346,7 @@ TEST_P(ImposedModes, EachSideShowsItsPagesInReadingOrderScaledCentredAndTurnedIf
         EXPECT_FALSE(page.getObjectHandle().hasKey("/Rotate"));
     }
 
-    const bool landscape = c.columns > c.rows;
+    const bool landscape = c.landscape.value_or(c.columns > c.rows);
     const double longSide = std::max(c.paper.width, c.paper.height);
     const double shortSide = std::min(c.paper.width, c.paper.height);
     for (std::size_t k = 0; k < sheets.size(); ++k) {
@@ -184,30 +361,214 @@ TEST_P(ImposedModes, EachSideShowsItsPagesInReadingOrderScaledCentredAndTurnedIf
             if (p) expected.push_back(std::to_string(*p));
         }
         std::vector<std::string> found;
-        for (const PlacedWord& w : sheet.words) found.push_back(w.text);
+        for (const PlacedWord& w : sheet.words) {
+            found.push_back(w.text);
+            // Nothing within the margin.
+            EXPECT_GE(std::min(w.xMin, w.yMin), c.margin - kTolerance) << w.text;
+            EXPECT_LE(w.xMax, sheet.width - c.margin + kTolerance) << w.text;
+            EXPECT_LE(w.yMax, sheet.height - c.margin + kTolerance) << w.text;
+        }
         EXPECT_THAT(found, testing::UnorderedElementsAreArray(expected));
 
-        const double cellWidth = sheet.width / c.columns;
-        const double cellHeight = sheet.height / c.rows;
-        for (std::size_t cell = 0; cell < side.pages.size(); ++cell) {
-            if (!side.pages[cell]) continue;
-            const std::int32_t p = *side.pages[cell];
+        const double cellWidth = (sheet.width - 2 * c.margin) / c.columns;
+        const double cellHeight = (sheet.height - 2 * c.margin) / c.rows;
+        for (std::size_t position = 0; position < side.pages.size(); ++position) {
+            if (!side.pages[position]) continue;
+            const std::int32_t p = *side.pages[position];
             const TextPage& page = source[static_cast<std::size_t>(p - 1)];
             ASSERT_EQ(page.words.size(), 1u);
-            const Cell box{static_cast<double>(cell % c.columns) * cellWidth,
-                           static_cast<double>(cell / c.columns) * cellHeight, cellWidth,
-                           cellHeight};
+            const int cell =
+                c.cellOfPosition.empty() ? static_cast<int>(position) : c.cellOfPosition[position];
+            const Cell box{c.margin + (cell % c.columns) * cellWidth,
+                           c.margin + (cell / c.columns) * cellHeight, cellWidth, cellHeight};
             const PlacedWord want = expectedWord(page, page.words[0], box, sheet, side.turned);
             for (const PlacedWord& got : sheet.words) {
-                if (got.text != want.text) continue;
-                SCOPED_TRACE("page " + want.text);
-                EXPECT_NEAR(got.xMin, want.xMin, kTolerance);
-                EXPECT_NEAR(got.yMin, want.yMin, kTolerance);
-                EXPECT_NEAR(got.xMax, want.xMax, kTolerance);
-                EXPECT_NEAR(got.yMax, want.yMax, kTolerance);
+                if (got.text == want.text) expectAt(got, want);
             }
         }
     }
+}
+
+// How Poppler reads the number of an upright page turned a quarter counter-clockwise: running
+// up.
+constexpr int kUpwards = 3;
+
+struct TurnCase {
+    const char* name;
+    std::vector<PageShape> shapes;
+    std::int32_t perSheet;
+    Binding binding;
+    std::vector<ImposedSide> sides;
+    std::set<std::int32_t> turnedPages;  // the pages that must stand turned in their cells
+    bool turnPages = true;
+    std::int32_t firstPage = 0;  // the job's pages
+    std::int32_t lastPage = 0;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnedPages : public testing::TestWithParam<TurnCase> {};
+
+constexpr PageShape kTall{420, 595, 0};
+constexpr PageShape kWide{842, 595, 0};
+
+const TurnCase kTurnCases[] = {
+    // A wide table in a book: turned on a front and on a turned back alike.
+    {"WidePagesInATallBook",
+     {kTall, kWide, kWide, kTall, kTall, kTall, kTall, kTall},
+     4,
+     Binding::Left,
+     {{{8, 1}}, {{6, 3}}, {{4, 5}, kTurned}, {{2, 7}, kTurned}},
+     {2, 3}},
+    {"WidePageRightBound", {kTall, kTall, kWide, kTall}, 8, Binding::Right, {{{3, 4, 1, 2}}}, {3}},
+    // A tall page among wide ones bound at the top, on the sheet of wide cells.
+    {"TallPageInAWideDocumentTopBound",
+     {kWide, {595, 842, 0}, kWide, kWide},
+     4,
+     Binding::Top,
+     {{{4, 1}}, {{2, 3}, kTurned}},
+     {2}},
+    {"TallPageInAWideDocumentTopBound8",
+     {kWide, kWide, kWide, kTall, kWide, kWide, kWide, kWide},
+     8,
+     Binding::Top,
+     {{{7, 8, 1, 2}}, {{3, 4, 5, 6}, kTurned}},
+     {4}},
+    // Wide as a viewer shows it: a tall box turned by its /Rotate.
+    {"PageWideByItsRotate",
+     {kTall, {420, 595, 90}, kTall, {420, 595, 270}},
+     4,
+     Binding::Left,
+     {{{4, 1}}, {{2, 3}}},
+     {2, 4}},
+    {"NoneWhenAskedNot",
+     {kTall, kWide, kTall, kTall},
+     4,
+     Binding::Left,
+     {{{4, 1}}, {{2, 3}}},
+     {},
+     false},
+    // Most pages of the job, not of the document: pages 4 and 5 of a wide document are
+    // its tall part, and stand as they are.
+    {"MostPagesOfTheJob",
+     {kWide, kWide, kWide, kTall, kTall},
+     2,
+     Binding::Left,
+     {{{4}}, {{5}}},
+     {},
+     true,
+     4,
+     5},
+    {"MostPagesOfTheWholeDocument",
+     {kWide, kWide, kWide, kTall, kTall},
+     2,
+     Binding::Left,
+     {{{4}}, {{5}}},
+     {4, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedPages, testing::ValuesIn(kTurnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TurnedPages, APageStandingTheOtherWayIsTurnedCounterClockwiseToFillItsCell) {
+    const TurnCase& c = GetParam();
+    TempDir folder;
+    const fs::path sourcePath = folder.path() / "source.pdf";
+    makeNumberedPdf(sourcePath, c.shapes);
+    const std::vector<TextPage> source = shownSourcePages(sourcePath, c.shapes);
+
+    QPDF pdf;
+    pdf.processFile(sourcePath.c_str());
+    SheetSettings settings{c.perSheet, true, kPaperA4, c.binding};
+    settings.turnPages = c.turnPages;
+    settings.firstPage = c.firstPage;
+    settings.lastPage = c.lastPage;
+    SheetImposer imposer(pdf, "source.pdf", settings);
+    std::string bytes;
+    ASSERT_TRUE(imposer.write(c.sides, bytes));
+    const fs::path sheetsPath = folder.path() / "sheets.pdf";
+    writeFile(sheetsPath, bytes);
+    const std::vector<TextPage> sheets = readTextPages(sheetsPath);
+    ASSERT_EQ(sheets.size(), c.sides.size());
+
+    // The grids of these cases, and where a line's pages stand in them.
+    const bool top = c.binding == Binding::Top;
+    const int columns = c.perSheet == 2 ? 1 : top && c.perSheet == 4 ? 1 : 2;
+    const int rows = c.perSheet == 2 || (!top && c.perSheet == 4) ? 1 : 2;
+    const auto cellOf = [&](int position) {
+        if (c.binding == Binding::Right) return position % 2 == 0 ? position + 1 : position - 1;
+        if (top && c.perSheet == 8) return std::vector<int>{0, 2, 1, 3}[position];
+        return position;
+    };
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        SCOPED_TRACE("side " + std::to_string(k + 1));
+        const TextPage& sheet = sheets[k];
+        const ImposedSide& side = c.sides[k];
+        const double cellWidth = sheet.width / columns;
+        const double cellHeight = sheet.height / rows;
+        for (std::size_t position = 0; position < side.pages.size(); ++position) {
+            const std::int32_t p = *side.pages[position];
+            const TextPage& page = source[static_cast<std::size_t>(p - 1)];
+            const int cell = cellOf(static_cast<int>(position));
+            const Cell box{(cell % columns) * cellWidth, (cell / columns) * cellHeight, cellWidth,
+                           cellHeight};
+            const bool quarterTurned = c.turnedPages.count(p) != 0;
+            const PlacedWord want =
+                expectedWord(page, page.words.at(0), box, sheet, side.turned, quarterTurned);
+            const auto got = std::find_if(sheet.words.begin(), sheet.words.end(),
+                                          [&](const PlacedWord& w) { return w.text == want.text; });
+            ASSERT_NE(got, sheet.words.end()) << want.text;
+            expectAt(*got, want);
+            // A quarter turn more than the page shows its text, by its own /Rotate too.
+            const int rotation = page.words.at(0).rotation + (quarterTurned ? kUpwards : 0);
+            EXPECT_EQ(got->rotation, (rotation + (side.turned ? 2 : 0)) % 4) << want.text;
+        }
+    }
+}
+
+// The wide pages of a landscape document, bound at the top, stand one above the other at
+// about 0.707 of their size on a sheet of the same paper; side by side they would get half.
+TEST(TopBinding, WidePagesFillTheSheetTheirSideBySideCellsWouldLeaveHalfEmpty) {
+    TempDir folder;
+    const fs::path sourcePath = folder.path() / "source.pdf";
+    makeNumberedPdf(sourcePath, std::vector<PageShape>(4, {kPaperA4.height, kPaperA4.width, 0}));
+    const auto numberHeight = [&](Binding binding) {
+        QPDF pdf;
+        pdf.processFile(sourcePath.c_str());
+        SheetImposer imposer(pdf, "source.pdf", {4, true, kPaperA4, binding});
+        std::string bytes;
+        EXPECT_TRUE(imposer.write({{{4, 1}}}, bytes));
+        writeFile(folder.path() / "sheets.pdf", bytes);
+        const PlacedWord word = readTextPages(folder.path() / "sheets.pdf").at(0).words.at(0);
+        return word.yMax - word.yMin;
+    };
+    const double full = readTextPages(sourcePath).at(0).words.at(0).yMax -
+                        readTextPages(sourcePath).at(0).words.at(0).yMin;
+    EXPECT_NEAR(numberHeight(Binding::Top) / full, std::sqrt(0.5), 0.01);
+    EXPECT_NEAR(numberHeight(Binding::Left) / full, 0.5, 0.01);
+}
+
+TEST(Margins, AMarginThatLeavesNoRoomIsRefused) {
+    TempDir folder;
+    const fs::path sourcePath = folder.path() / "source.pdf";
+    makeNumberedPdf(sourcePath, {kTall});
+    QPDF pdf;
+    pdf.processFile(sourcePath.c_str());
+    // Half the short side of A4 leaves nothing; a little less leaves a strip.
+    for (const double margin : {105 * kPointsPerMm, 300 * kPointsPerMm, -1.0}) {
+        SheetSettings settings{2, false, kPaperA4};
+        settings.margin = margin;
+        try {
+            SheetImposer imposer(pdf, "source.pdf", settings);
+            ADD_FAILURE() << margin << " taken";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.failure(), Failure::BadPaper);
+            EXPECT_THAT(e.what(), testing::HasSubstr("не оставляют места"));
+        }
+    }
+    SheetSettings settings{2, false, kPaperA4};
+    settings.margin = 100 * kPointsPerMm;
+    EXPECT_NO_THROW(SheetImposer(pdf, "source.pdf", settings));
 }
 
 // The source document of the remaining tests: four pages of one shape.
@@ -290,6 +651,46 @@ TEST_F(SheetImposerTest, PrintedAnnotationsStayOnTheirPageAndOthersDoNot) {
     std::string bytes;
     ASSERT_TRUE(imposer.write({{{2}}}, bytes));
     EXPECT_THAT(wordsOf(bytes), ElementsAre(UnorderedElementsAre("2", "stamped")));
+}
+
+// A wide page among tall ones is turned into its cell, and a stamp on it turns with it.
+TEST_F(SheetImposerTest, PrintedAnnotationsTurnWithTheirPage) {
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(m_source).getAllPages().at(1);
+    page.getObjectHandle().replaceKey("/MediaBox",
+                                      QPDFObjectHandle::newFromRectangle({0, 0, 842, 595}));
+    QPDFObjectHandle appearance =
+        QPDFObjectHandle::newStream(&m_source, "BT /F1 12 Tf 2 5 Td (stamped) Tj ET");
+    appearance.replaceDict(
+        QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] >>"));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", page.getObjectHandle().getKey("/Resources").getKey("/Font"));
+    appearance.getDict().replaceKey("/Resources", resources);
+    QPDFObjectHandle annotation =
+        QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Stamp /Rect [50 300 150 320] /F 4 >>");
+    QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+    ap.replaceKey("/N", appearance);
+    annotation.replaceKey("/AP", ap);
+    QPDFObjectHandle annotations = QPDFObjectHandle::newArray();
+    annotations.appendItem(m_source.makeIndirectObject(annotation));
+    page.getObjectHandle().replaceKey("/Annots", annotations);
+
+    SheetImposer imposer(m_source, "source.pdf", {2, true, kPaperA4});
+    std::string bytes;
+    ASSERT_TRUE(imposer.write({{{2}}}, bytes));
+    writeFile(m_folder.path() / "sheets.pdf", bytes);
+    const std::vector<TextPage> sheets = readTextPages(m_folder.path() / "sheets.pdf");
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].words.size(), 2u);
+    const PlacedWord& number =
+        sheets[0].words[0].text == "2" ? sheets[0].words[0] : sheets[0].words[1];
+    const PlacedWord& stamp =
+        sheets[0].words[0].text == "2" ? sheets[0].words[1] : sheets[0].words[0];
+    EXPECT_EQ(number.rotation, kUpwards);
+    EXPECT_EQ(stamp.rotation, kUpwards);
+    // Below the number on the page, so right of it on the page turned with its top to the
+    // left; and a little right of it on the page, so above it.
+    EXPECT_GT(stamp.xMin, number.xMax);
+    EXPECT_LT(stamp.yMax, number.yMax);
 }
 
 // A page's contents may be split over several streams, or missing on a blank page; and the

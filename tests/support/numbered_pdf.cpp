@@ -55,8 +55,8 @@ std::vector<TextPage> readTextPages(const fs::path& pdf) {
         for (const poppler::text_box& word : page->text_list()) {
             const poppler::rectf r = word.bbox();
             const poppler::byte_array utf8 = word.text().to_utf8();
-            read.words.push_back(
-                {std::string(utf8.begin(), utf8.end()), r.left(), r.top(), r.right(), r.bottom()});
+            read.words.push_back({std::string(utf8.begin(), utf8.end()), r.left(), r.top(),
+                                  r.right(), r.bottom(), word.rotation()});
         }
     }
     return pages;

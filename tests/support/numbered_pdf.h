@@ -26,6 +26,9 @@ struct PlacedWord {
     double yMin = 0;
     double xMax = 0;
     double yMax = 0;
+    // Quarter turns of the text as Poppler reads it: 0 upright, 2 upside down, 1 and 3 the
+    // text running down and up the page.
+    int rotation = 0;
 };
 
 struct TextPage {
