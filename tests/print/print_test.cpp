@@ -457,7 +457,9 @@ protected:
     std::vector<TextPage> written(const std::string& file, std::vector<std::string> args) {
         const fs::path folder = m_scratch.path() / ("written-" + std::to_string(++m_writes));
         fs::create_directory(folder);
-        args.insert(args.begin(), {"--impose", m_book.string(), "--out-dir", folder.string()});
+        // Printed, the sheets keep clear of the printer's widest unprintable edge, 1/4 inch.
+        args.insert(args.begin(), {"--impose", m_book.string(), "--out-dir", folder.string(),
+                                   "--margin", "18pt"});
         const RunResult r = runProgram(args);
         EXPECT_EQ(r.status, 0) << r.err;
         return readTextPages(folder / file);
