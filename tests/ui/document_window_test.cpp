@@ -334,6 +334,54 @@ private slots:
         QVERIFY(!action("BindingReasonAction")->isVisible());
     }
 
+    // Saving binds two-sided sheets along the Документ menu's edge: a book read from the right
+    // is mirrored, and a document of wide pages, bound at the top by the window's own choice,
+    // stands two pages one above the other on upright sheets.
+    void savedSheetsAreBoundAlongTheMenusEdge() {
+        const auto save = [&](const listoran::test::TempDir& out) {
+            ModalAnswers answers;
+            answers.thenOk();
+            form->saveSheetsTo(folderPath(out));
+            QVERIFY2(answers.seen().size() == 1 &&
+                         answers.seen().front().text.startsWith(QStringLiteral("Листы сохранены")),
+                     qPrintable(answers.seenTexts()));
+        };
+        const auto mirrored = [](const QStringList& lines) {
+            QStringList sheets;
+            for (const QString& sheet : listedSheets(lines, 16)) {
+                QStringList cells = sheet.split(u'|');
+                std::reverse(cells.begin(), cells.end());
+                sheets << cells.join(u'|');
+            }
+            return sheets;
+        };
+
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
+        chooseBooklet();
+        click(c().Button2);
+        action("BindingRightAction")->trigger();
+        const listoran::test::TempDir right;
+        save(right);
+        QCOMPARE(sheetPages(right.path() / "book-sheets-front.pdf"), mirrored(lines(c().ListBox1)));
+        QCOMPARE(sheetPages(right.path() / "book-sheets-back.pdf"), mirrored(lines(c().ListBox2)));
+
+        const QString wide = filePath(folder, QStringLiteral("wide.pdf"));
+        listoran::test::makeNumberedPdf(wide.toStdString(),
+                                        std::vector<listoran::test::PageShape>(16, {842, 595, 0}));
+        form->openDocument(wide);
+        click(c().Button2);
+        QVERIFY(action("BindingTopAction")->isChecked());
+        const listoran::test::TempDir top;
+        save(top);
+        const auto sheets = listoran::test::readTextPages(top.path() / "wide-sheets-front.pdf");
+        QCOMPARE(sheets.size(), std::size_t{4});
+        for (const listoran::test::TextPage& sheet : sheets) {
+            QVERIFY2(sheet.height > sheet.width && sheet.words.size() == 2,
+                     qPrintable(QStringLiteral("%1 × %2").arg(sheet.width).arg(sheet.height)));
+            QVERIFY(std::abs(sheet.words[0].yMin - sheet.words[1].yMin) > sheet.height / 3);
+        }
+    }
+
     // A file the window does not take is reported, and the document open before, its fields,
     // lists and menu stay as they were.
     void aFileThatIsNotATakenPdfChangesNothing_data() {
