@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "layout.h"
 #include "progress.h"
 
@@ -34,6 +35,21 @@ struct PrintSettings {
     double paperHeight = 0;
     bool turnBacks = false;  // backs rotated by 180° on their sheets
     int copies = 1;          // sets of the sheets, one after another in the one job
+    sheets::Binding binding = sheets::Binding::Left;  // two-sided only
+    double margin = 0;  // in points, kept free on every edge of every sheet
+    // Both sides in one job of the duplex document, on a printer that prints them: no second
+    // pass for the backs.
+    bool duplex = false;
+};
+
+// What the print dialog starts from, besides what was chosen the time before.
+struct PrintRequest {
+    // The layout is two-sided: the binding and, on a printer that can, printing both sides in
+    // one job are offered.
+    bool twoSided = false;
+    sheets::Binding binding = sheets::Binding::Left;
+    // Why the window chose the binding, one sentence for the user; empty when the user did.
+    std::string bindingReason;
 };
 
 // The sheets of one layout of the document, checked against it once when they are made.
@@ -55,12 +71,16 @@ public:
     // whole side without lines), makes have no page of the document on them at all.
     virtual int blankSheets(std::optional<Side> side = {},
                             const std::optional<std::vector<int>>& lines = {}) const = 0;
-    // Writes them on the paper of the user's locale, all or none; replace: files of those
-    // names may be replaced. Returns false when progress cancelled it: then nothing is written.
-    virtual bool save(const std::string& folder, bool replace, const WorkProgress& progress) = 0;
+    // Writes them on the paper of the user's locale, two-sided ones bound along `binding`,
+    // without a margin, all or none; replace: files of those names may be replaced. Returns
+    // false when progress cancelled it: then nothing is written.
+    virtual bool save(const std::string& folder, bool replace, sheets::Binding binding,
+                      const WorkProgress& progress) = 0;
     // Prints the sheets of the given lines of one list, in their order, as one job; without
-    // lines, every sheet's side, the blank back of a last sheet without one included. Returns
-    // the job's number, or nothing when progress cancelled it; no job is left half-sent.
+    // lines, every sheet's side, the blank back of a last sheet without one included. With
+    // settings.duplex, the one job is the duplex document of every sheet, whatever the side
+    // and the lines. Returns the job's number, or nothing when progress cancelled it; no job is
+    // left half-sent.
     virtual std::optional<int> print(Side side, const std::optional<std::vector<int>>& lines,
                                      const PrintSettings& settings,
                                      const WorkProgress& progress) = 0;
@@ -71,6 +91,8 @@ public:
     virtual ~Document() = default;
 
     virtual std::int32_t pageCount() const = 0;
+    // Whether more than half of its pages are wider than high as viewers show them.
+    virtual bool mostPagesLandscape() const = 0;
     // What the user should be warned of once the document is open, each a message: that it
     // was damaged and read with repairs, and which pages could not be read; pages without a
     // size of their own; form fields whose values the sheets cannot show. None for a sound
@@ -90,10 +112,13 @@ public:
     virtual std::unique_ptr<Document> open(const std::string& path) = 0;
 
     // The print dialog for one list's sheets: the printers, the chosen printer's papers, the
-    // turning of the backs and the copies, starting from what was chosen last; the backs take
-    // the copies of the fronts they follow. Nothing when the user cancels. Raises when
-    // there is no printer to choose, saying why (no print system running, no printer set up).
-    virtual std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side) = 0;
+    // turning of the backs, the copies, the margin and, two-sided, the binding and printing
+    // both sides in one job, starting from what was chosen last and from `request`; the backs
+    // take the copies and the binding of the fronts they follow. Nothing when the user cancels.
+    // Raises when there is no printer to choose, saying why (no print system running, no
+    // printer set up).
+    virtual std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
+                                                          const PrintRequest& request) = 0;
 };
 
 }  // namespace listoran::document

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "output_files.h"
+#include "page_orientation.h"
 #include "paper_size.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
@@ -64,9 +65,11 @@ public:
         return m_job.blankSheets(setOf(*side), lines);
     }
 
-    bool save(const std::string& folder, bool replace, const WorkProgress& progress) override {
+    bool save(const std::string& folder, bool replace, sheets::Binding binding,
+              const WorkProgress& progress) override {
         sheets::SheetJob job = m_job;
         job.paper = sheets::localePaperSize();
+        job.binding = bindingOf(binding);
         return unlessCancelled(
             [&] { sheets::writeSheets(job, m_source, folder, replace, progress); });
     }
@@ -77,24 +80,44 @@ public:
         job.paper = {chosen.paperWidth, chosen.paperHeight};
         job.turnBacks = chosen.turnBacks;
         job.copies = chosen.copies;
+        job.binding = bindingOf(chosen.binding);
+        job.margin = chosen.margin;
+        job.duplex = chosen.duplex && twoSided();
+        // A duplexer turns each sheet over the edge the job names: its backs are not turned
+        // for a stack fed back by hand.
+        if (job.duplex) job.turnBacks = false;
         int id = 0;
         const bool sent = unlessCancelled([&] {
-            id = sheets::printSheets(job, m_source, chosen.printer, setOf(side), lines, progress);
+            id = job.duplex ? sheets::printSheets(job, m_source, chosen.printer,
+                                                  sheets::SheetSet::Duplex, {}, progress)
+                            : sheets::printSheets(job, m_source, chosen.printer, setOf(side), lines,
+                                                  progress);
         });
         if (!sent) return std::nullopt;
         return id;
     }
 
 private:
+    bool twoSided() const { return m_job.layout().job().twoSided; }
+    // One-sided sheets are read as they lie: they have no binding edge to choose.
+    sheets::Binding bindingOf(sheets::Binding chosen) const {
+        return twoSided() ? chosen : sheets::Binding::Left;
+    }
+
     sheets::SourceDocument& m_source;
     sheets::SheetJob m_job;
 };
 
 class PdfDocument final : public Document {
 public:
-    explicit PdfDocument(const std::string& path) : m_source(path) {}
+    explicit PdfDocument(const std::string& path)
+        : m_source(path),
+          m_mostPagesLandscape(
+              sheets::mostPagesLandscape(m_source.document(), 1, m_source.pageCount())) {}
 
     std::int32_t pageCount() const override { return m_source.pageCount(); }
+
+    bool mostPagesLandscape() const override { return m_mostPagesLandscape; }
 
     std::vector<std::string> warnings() const override { return sheets::documentNotes(m_source); }
 
@@ -104,6 +127,7 @@ public:
 
 private:
     sheets::SourceDocument m_source;
+    bool m_mostPagesLandscape;
 };
 
 }  // namespace

@@ -13,8 +13,10 @@ public:
         return openPdfDocument(path);
     }
 
-    std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side) override {
-        std::optional<PrintSettings> chosen = document::askPrintSettings(parent, side, m_last);
+    std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
+                                                  const PrintRequest& request) override {
+        std::optional<PrintSettings> chosen =
+            document::askPrintSettings(parent, side, request, m_last);
         if (chosen) m_last = chosen;
         return chosen;
     }

@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFutureWatcher>
+#include <QLabel>
+#include <QLocale>
 #include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <utility>
@@ -41,6 +45,30 @@ QString shownPaper(const sheets::PrinterPaper& paper) {
     }
     return QStringLiteral("%1 (%2)").arg(QString::fromStdString(paper.shown), sizeText(paper.size));
 }
+
+// The widest margin a printer could ask for, in millimetres.
+constexpr double kMaxMarginMm = 50;
+
+// A printer's unprintable margin as the margin box shows it: in millimetres, rounded up to its
+// tenths, so that nothing is placed where the printer cannot print.
+double marginMm(double points) {
+    const double tenths = std::ceil(points / sheets::kPointsPerMm * 10 - 1e-6);
+    return std::clamp(tenths / 10, 0.0, kMaxMarginMm);
+}
+
+struct BindingChoice {
+    sheets::Binding binding;
+    const char* shown;
+    const char* hint;
+};
+
+constexpr BindingChoice kBindings[] = {
+    {sheets::Binding::Left, "Слева", "Листают справа налево, как обычную книгу"},
+    {sheets::Binding::Right, "Справа",
+     "Для книг, которые читают справа налево: первая страница справа"},
+    {sheets::Binding::Top, "Сверху",
+     "Листают снизу вверх, как календарь: широкие страницы крупнее на листе"},
+};
 
 template <typename T>
 using Answer = std::variant<T, sheets::SheetError>;
@@ -83,10 +111,12 @@ struct PrintSettingsDialog::Asking {
     }
 };
 
-PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side,
+PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const PrintRequest& request,
                                          const std::optional<PrintSettings>& last,
                                          PrinterSource printers, PaperSource papers)
     : QDialog(parent),
+      m_duplexOffered(request.twoSided && side == Side::Front),
+      m_backsOfFronts(side == Side::Back && last),
       m_last(last),
       m_papers(std::move(papers)),
       m_asking(std::make_shared<Asking>()) {
@@ -120,6 +150,45 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side,
         m_copies->setToolTip(QStringLiteral("Столько же, сколько комплектов лицевых сторон"));
     }
 
+    m_margin = new QDoubleSpinBox(this);
+    m_margin->setObjectName(QStringLiteral("marginBox"));
+    m_margin->setRange(0, kMaxMarginMm);
+    m_margin->setDecimals(1);
+    m_margin->setSingleStep(0.5);
+    m_margin->setSuffix(QStringLiteral(" мм"));
+    // Read and written as a Russian reader writes numbers: 6,4 мм.
+    m_margin->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    m_margin->setToolTip(
+        QStringLiteral("Свободная полоса у каждого края листа; сначала — "
+                       "край, на котором принтер не печатает"));
+    if (m_backsOfFronts) {
+        m_margin->setEnabled(false);
+        m_margin->setToolTip(QStringLiteral("Те же, что у лицевых сторон"));
+    }
+
+    // The backs are laid out for the edge and the margin the fronts were.
+    const bool backsOfFronts = m_backsOfFronts;
+    m_binding = new QComboBox(this);
+    m_binding->setObjectName(QStringLiteral("bindingBox"));
+    const sheets::Binding binding = backsOfFronts ? last->binding : request.binding;
+    for (const BindingChoice& choice : kBindings) {
+        m_binding->addItem(QString::fromUtf8(choice.shown), static_cast<int>(choice.binding));
+        m_binding->setItemData(m_binding->count() - 1, QString::fromUtf8(choice.hint),
+                               Qt::ToolTipRole);
+        if (choice.binding == binding) m_binding->setCurrentIndex(m_binding->count() - 1);
+    }
+    m_binding->setEnabled(request.twoSided && !backsOfFronts);
+    if (!request.twoSided) {
+        m_binding->setToolTip(QStringLiteral("Только для двусторонней печати"));
+    } else if (backsOfFronts) {
+        m_binding->setToolTip(QStringLiteral("Тот же, что у лицевых сторон"));
+    }
+
+    m_duplex = new QCheckBox(QStringLiteral("На обеих сторонах (дуплекс)"), this);
+    m_duplex->setObjectName(QStringLiteral("duplexBox"));
+    m_duplex->setChecked(m_duplexOffered && last && last->duplex);
+    offerDuplex(false);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_print = buttons->button(QDialogButtonBox::Ok);
     m_print->setText(QStringLiteral("Печать"));
@@ -132,7 +201,17 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side,
     form->addRow(QStringLiteral("Бумага:"), m_paper);
     form->addRow(m_turnBacks);
     form->addRow(QStringLiteral("Копий:"), m_copies);
+    form->addRow(QStringLiteral("Поля:"), m_margin);
+    form->addRow(QStringLiteral("Переплёт:"), m_binding);
+    if (!request.bindingReason.empty() && m_binding->isEnabled()) {
+        auto* reason = new QLabel(QString::fromStdString(request.bindingReason), this);
+        reason->setObjectName(QStringLiteral("bindingReason"));
+        reason->setWordWrap(true);
+        form->addRow(QString(), reason);
+    }
+    form->addRow(m_duplex);
     form->addRow(buttons);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { showPaperMargin(); });
 
     setBusy(true);
     const std::shared_ptr<Asking> asking = m_asking;
@@ -187,9 +266,29 @@ void PrintSettingsDialog::showPrinters(const std::vector<sheets::Printer>& print
     askPapers();
 }
 
+void PrintSettingsDialog::offerDuplex(bool printerCan) {
+    const bool offered = m_duplexOffered && printerCan;
+    m_duplex->setEnabled(offered);
+    if (offered) {
+        m_duplex->setToolTip(QStringLiteral(
+            "Лицевые и оборотные стороны одним заданием: принтер сам переворачивает листы"));
+    } else if (!m_duplexOffered) {
+        m_duplex->setToolTip(
+            QStringLiteral("Только при печати лицевых сторон двусторонних листов"));
+    } else {
+        m_duplex->setToolTip(QStringLiteral("Этот принтер не печатает на обеих сторонах листа"));
+    }
+}
+
+void PrintSettingsDialog::showPaperMargin() {
+    const QVariantList paper = m_paper->currentData().toList();
+    m_margin->setValue(marginMm(paper.value(2).toDouble()));
+}
+
 void PrintSettingsDialog::askPapers() {
     const std::string printer = m_printer->currentText().toStdString();
     const int asked = ++m_papersAsked;
+    offerDuplex(false);
     m_paper->clear();
     if (!m_papers || printer.empty()) {
         showPapers(printer, {});
@@ -226,35 +325,51 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
 
     m_paper->clear();
     int chosen = -1;
-    const auto add = [&](const QString& shown, const sheets::PaperSize& size) {
+    // Each paper with the margin the printer needs on it, in points.
+    const auto add = [&](const QString& shown, const sheets::PaperSize& size, double margin) {
         if (chosen < 0 && sheets::samePaper(size, wanted)) chosen = m_paper->count();
-        m_paper->addItem(shown, QVariantList{size.width, size.height});
+        m_paper->addItem(shown, QVariantList{size.width, size.height, margin});
     };
     if (offered.papers.empty()) {
         for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
-            add(text(paper.shown), paper.size);
+            add(text(paper.shown), paper.size, 0);
         }
     } else {
-        for (const sheets::PrinterPaper& paper : offered.papers) add(shownPaper(paper), paper.size);
+        for (const sheets::PrinterPaper& paper : offered.papers) {
+            add(shownPaper(paper), paper.size, paper.unprintableMargin);
+        }
     }
     if (chosen < 0) {
         // A paper that none of the listed ones is: the locale's own, or one the printer had.
         chosen = m_paper->count();
-        m_paper->addItem(sizeText(wanted), QVariantList{wanted.width, wanted.height});
+        m_paper->addItem(sizeText(wanted), QVariantList{wanted.width, wanted.height, 0.0});
     }
     m_paper->setCurrentIndex(chosen);
+    showPaperMargin();
+    // The backs keep the fronts' margin, so that the sides meet; the margin chosen the time
+    // before, on this printer's same paper, stays.
+    if (m_backsOfFronts || (m_last && m_last->printer == printer &&
+                            sheets::samePaper(wanted, {m_last->paperWidth, m_last->paperHeight}))) {
+        m_margin->setValue(m_last->margin / sheets::kPointsPerMm);
+    }
+    offerDuplex(offered.twoSided);
 }
 
 PrintSettings PrintSettingsDialog::settings() const {
     const QVariantList paper = m_paper->currentData().toList();
-    return {m_printer->currentText().toStdString(), paper.value(0).toDouble(),
-            paper.value(1).toDouble(), m_turnBacks->isChecked(), m_copies->value()};
+    PrintSettings chosen{m_printer->currentText().toStdString(), paper.value(0).toDouble(),
+                         paper.value(1).toDouble(), m_turnBacks->isChecked(), m_copies->value()};
+    chosen.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
+    chosen.margin = m_margin->value() * sheets::kPointsPerMm;
+    chosen.duplex = m_duplex->isEnabled() && m_duplex->isChecked();
+    return chosen;
 }
 
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
+                                              const PrintRequest& request,
                                               const std::optional<PrintSettings>& last) {
     PrintSettingsDialog dialog(
-        parent, side, last,
+        parent, side, request, last,
         [](const sheets::Progress& progress) { return sheets::listPrinters(progress); },
         [](const std::string& printer, const sheets::Progress& progress) {
             return sheets::printerPapers(printer, progress);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small print dialog of the window's sheets: the printer (the default one preselected), the
-// chosen printer's papers (its default preselected), whether the backs are turned by 180° and
-// how many sets of the sheets the one job holds. The backs take the copies of the fronts they
-// follow: a set of backs fed with another count of fronts would not meet them.
+// chosen printer's papers (its default preselected), whether the backs are turned by 180°, how
+// many sets of the sheets the one job holds, the margin kept free on the sheets' edges (the
+// printer's own for the chosen paper, unless changed) and, for two-sided sheets, the binding
+// edge and, on a printer that prints both sides, one job for both. The backs take the copies
+// and the binding of the fronts they follow: a set of backs fed with another count of fronts,
+// or laid out for another edge, would not meet them.
 
 #include <QDialog>
 #include <functional>
@@ -17,6 +20,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -36,8 +41,9 @@ using PaperSource =
 class PrintSettingsDialog : public QDialog {
 public:
     // last: what was chosen the time before, if anything.
-    PrintSettingsDialog(QWidget* parent, Side side, const std::optional<PrintSettings>& last,
-                        PrinterSource printers, PaperSource papers);
+    PrintSettingsDialog(QWidget* parent, Side side, const PrintRequest& request,
+                        const std::optional<PrintSettings>& last, PrinterSource printers,
+                        PaperSource papers);
     ~PrintSettingsDialog() override;
 
     PrintSettings settings() const;
@@ -53,12 +59,20 @@ private:
     // The chosen printer's papers, or the named ones when it lists none.
     void showPapers(const std::string& printer, const sheets::PrinterPapers& offered);
     void setBusy(bool busy);
+    // The margin the chosen paper needs on this printer.
+    void showPaperMargin();
+    void offerDuplex(bool printerCan);
 
     QComboBox* m_printer;
     QComboBox* m_paper;
     QCheckBox* m_turnBacks;
     QSpinBox* m_copies;
+    QDoubleSpinBox* m_margin;
+    QComboBox* m_binding;
+    QCheckBox* m_duplex;
     QPushButton* m_print;
+    bool m_duplexOffered;  // the sheets could go as one duplex job, if the printer can
+    bool m_backsOfFronts;  // the backs of fronts printed before, which they must meet
     std::optional<PrintSettings> m_last;
     PaperSource m_papers;
     std::shared_ptr<Asking> m_asking;  // shared with the questions still out
@@ -72,6 +86,7 @@ private:
 // there is none or the print server cannot say, saying whether the print system or a printer is
 // missing.
 std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
+                                              const PrintRequest& request,
                                               const std::optional<PrintSettings>& last);
 
 }  // namespace listoran::document

@@ -270,6 +270,22 @@ PaperSize paperOf(const cups_size_t& size) {
     return {size.width / kHundredthsOfMmPerPoint, size.length / kHundredthsOfMmPerPoint};
 }
 
+// The widest of the four edges of a paper that the printer cannot print on, in points.
+double unprintableMarginOf(const cups_size_t& size) {
+    const int widest = std::max({size.left, size.right, size.top, size.bottom, 0});
+    return widest / kHundredthsOfMmPerPoint;
+}
+
+// Whether the printer offers any two-sided printing.
+bool printsBothSides(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+    ipp_attribute_t* sides = cupsFindDestSupported(http, dest, info, CUPS_SIDES);
+    for (int i = 0; sides != nullptr && i < ippGetCount(sides); ++i) {
+        const char* value = ippGetString(sides, i, nullptr);
+        if (value != nullptr && std::string_view(value).starts_with("two-sided")) return true;
+    }
+    return false;
+}
+
 // The `media` value of a paper: the printer's own name for that size, else the standard name of
 // the size, else one that spells the size out, which every IPP printer reads.
 std::string mediaName(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const PaperSize& paper) {
@@ -474,14 +490,19 @@ PrinterPapers printerPapers(const std::string& printer, const Progress& progress
                 continue;
             }
             const PaperSize paper = paperOf(size);
-            // Borderless and other variants of a size are the same paper for the sheets.
-            const bool listed =
-                std::any_of(result.papers.begin(), result.papers.end(),
-                            [&](const PrinterPaper& p) { return samePaper(p.size, paper); });
-            if (listed) continue;
+            const double margin = unprintableMarginOf(size);
+            // Borderless and other variants of a size are the same paper for the sheets, which
+            // keep clear of the widest margin any of them has: the printer picks the variant.
+            const auto listed =
+                std::find_if(result.papers.begin(), result.papers.end(),
+                             [&](const PrinterPaper& p) { return samePaper(p.size, paper); });
+            if (listed != result.papers.end()) {
+                listed->unprintableMargin = std::max(listed->unprintableMargin, margin);
+                continue;
+            }
             const char* shown = cupsLocalizeDestMedia(http, dest.get(), info.get(), flags, &size);
             result.papers.push_back(
-                {size.media, shown != nullptr ? shown : size.media, paper, loaded});
+                {size.media, shown != nullptr ? shown : size.media, paper, loaded, margin});
         }
     };
     add(CUPS_MEDIA_FLAGS_READY, true);
@@ -493,6 +514,7 @@ PrinterPapers printerPapers(const std::string& printer, const Progress& progress
         size.width > 0 && size.length > 0) {
         result.defaultPaper = paperOf(size);
     }
+    result.twoSided = printsBothSides(http, dest.get(), info.get());
     // Papers a hung server could not be asked for are not the printer's.
     call.checkWaiting();
     return result;

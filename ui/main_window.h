@@ -7,7 +7,8 @@
 //   Panel1: ListBox1 front list, Button3 select all, Button5 copy, Panel4/Label14 mirror to back
 //   Panel2: ListBox2 back list,  Button4 select all, Button6 copy, Panel5/Label15 mirror to front
 //   Image1               scheme picture             Button1, N5  exit; N2, N3  help texts
-//   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, close
+//   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, the
+//                        binding edge of two-sided sheets (BindingMenu), close
 //
 // Every event runs the engine's handler for it (MainWindowLogic); then the window shows the
 // engine's state again. An error that ends a handler goes to the error report.
@@ -25,6 +26,7 @@ class TForm1;
 }
 class LayoutListModel;
 class LineList;
+class QActionGroup;
 class SpinEdit;
 
 class TForm1 : public QMainWindow {
@@ -86,6 +88,9 @@ private:
     // that makes them; raises when they cannot be made.
     std::unique_ptr<listoran::document::Sheets> shownSheets();
     void printSide(listoran::Side side);
+    // The binding edge that saving and the print dialog start from; reason: why the window chose
+    // it, for the user, or empty when the user did.
+    void setBinding(listoran::sheets::Binding binding, const QString& reason = {});
     // The work of saveSheetsTo and printSheets, for handlers that already run.
     void saveSheets(listoran::document::Sheets& sheets, const QString& folder);
     // Asks before `work` ("сохранить", "напечатать") makes sheets without a page of the document.
@@ -101,6 +106,11 @@ private:
     listoran::document::Module* m_documentModule = nullptr;  // loaded with the first document
     std::unique_ptr<listoran::document::Document> m_document;
     QString m_documentPath;
+    listoran::sheets::Binding m_binding = listoran::sheets::Binding::Left;
+    QString m_bindingReason;
+    listoran::sheets::Binding m_chosenBinding = listoran::sheets::Binding::Left;  // by the user
+    QActionGroup* m_bindings = nullptr;  // the checkable edges of BindingMenu
+    QAction* m_bindingReasonAction = nullptr;
 };
 
 template <typename Handler>

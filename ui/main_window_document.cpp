@@ -3,12 +3,14 @@
 // sheets are saved or printed, fronts first and then backs. With no document open the window
 // is the page-list tool it always was.
 
+#include <QActionGroup>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -30,6 +32,7 @@
 using listoran::Layout;
 using listoran::Side;
 using listoran::document::PrintSettings;
+using listoran::sheets::Binding;
 
 namespace {
 
@@ -85,6 +88,57 @@ void TForm1::connectDocumentMenu() {
     connect(ui->PrintFrontsAction, &QAction::triggered, this, &TForm1::PrintFrontsClick);
     connect(ui->PrintBacksAction, &QAction::triggered, this, &TForm1::PrintBacksClick);
     connect(ui->CloseDocumentAction, &QAction::triggered, this, &TForm1::CloseDocumentClick);
+
+    // The binding edge of two-sided sheets, for saving; the print dialog starts from it.
+    auto* bindingMenu = new QMenu(QStringLiteral("Переплёт"), this);
+    bindingMenu->setObjectName(QStringLiteral("BindingMenu"));
+    m_bindings = new QActionGroup(bindingMenu);
+    const struct {
+        Binding binding;
+        const char* name;
+        QString text;
+        QString tip;
+    } edges[] = {
+        {Binding::Left, "BindingLeftAction", QStringLiteral("Слева"),
+         QStringLiteral("Двусторонние листы сшиваются слева, как обычная книга")},
+        {Binding::Right, "BindingRightAction", QStringLiteral("Справа"),
+         QStringLiteral("Для книг, которые читают справа налево")},
+        {Binding::Top, "BindingTopAction", QStringLiteral("Сверху"),
+         QStringLiteral("Листают снизу вверх, как календарь: широкие страницы крупнее")},
+    };
+    for (const auto& edge : edges) {
+        QAction* action = bindingMenu->addAction(edge.text);
+        action->setObjectName(QString::fromLatin1(edge.name));
+        action->setCheckable(true);
+        action->setChecked(edge.binding == m_binding);
+        action->setStatusTip(edge.tip);
+        action->setToolTip(edge.tip);
+        action->setData(static_cast<int>(edge.binding));
+        m_bindings->addAction(action);
+        connect(action, &QAction::triggered, this, [this, binding = edge.binding] {
+            m_chosenBinding = binding;
+            setBinding(binding);
+        });
+    }
+    bindingMenu->setToolTipsVisible(true);
+    // Why the window chose the edge, when it did: a line to read, not a command.
+    bindingMenu->addSeparator();
+    m_bindingReasonAction = bindingMenu->addAction(QString());
+    m_bindingReasonAction->setObjectName(QStringLiteral("BindingReasonAction"));
+    m_bindingReasonAction->setEnabled(false);
+    m_bindingReasonAction->setVisible(false);
+    ui->DocumentMenu->insertMenu(ui->CloseDocumentAction, bindingMenu);
+    ui->DocumentMenu->insertSeparator(ui->CloseDocumentAction);
+}
+
+void TForm1::setBinding(Binding binding, const QString& reason) {
+    m_binding = binding;
+    m_bindingReason = reason;
+    for (QAction* action : m_bindings->actions()) {
+        action->setChecked(action->data().toInt() == static_cast<int>(binding));
+    }
+    m_bindingReasonAction->setText(reason);
+    m_bindingReasonAction->setVisible(!reason.isEmpty());
 }
 
 listoran::document::Module& TForm1::documentModule() {
@@ -124,6 +178,14 @@ void TForm1::openDocument(const QString& path) {
         m_logic.openDocument(opened->pageCount());
         m_document = std::move(opened);
         m_documentPath = path;
+        // A booklet of wide pages is read turned up like a calendar: bound at their top edge,
+        // two of them fill a sheet. A choice the window made for another document goes.
+        if (m_document->mostPagesLandscape()) {
+            setBinding(Binding::Top, QStringLiteral("Переплёт сверху: большинство страниц "
+                                                    "документа альбомные."));
+        } else if (!m_bindingReason.isEmpty()) {
+            setBinding(m_chosenBinding);
+        }
         // One paragraph for each warning, each a sentence of its own.
         for (const std::string& warning : m_document->warnings()) {
             QString text = QString::fromStdString(warning);
@@ -226,7 +288,7 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
         return backgroundwork::run(this, QStringLiteral("Сохраняются листы…"),
                                    [&](const listoran::document::WorkProgress& progress) {
                                        return sheets.save(fileSystemName(folder), !existing.empty(),
-                                                          progress);
+                                                          m_binding, progress);
                                    });
     });
     if (!saved) return;
@@ -251,10 +313,20 @@ void TForm1::printSide(Side side) {
     handle([&] {
         // Refused before the print dialog opens.
         const std::unique_ptr<listoran::document::Sheets> sheets = shownSheets();
+        listoran::document::PrintRequest request;
+        request.twoSided = m_logic.shownLayout()->job().twoSided;
+        request.binding = m_binding;
+        request.bindingReason = m_bindingReason.toStdString();
         const std::optional<PrintSettings> settings =
             withContext(QStringLiteral("Печать невозможна"),
-                        [&] { return documentModule().askPrintSettings(this, side); });
-        if (settings) sendSheets(*sheets, side, *settings);
+                        [&] { return documentModule().askPrintSettings(this, side, request); });
+        if (!settings) return;
+        // The edge chosen for the fronts is the one the sheets are saved for too.
+        if (request.twoSided && side == Side::Front && settings->binding != m_binding) {
+            m_chosenBinding = settings->binding;
+            setBinding(settings->binding);
+        }
+        sendSheets(*sheets, side, *settings);
     });
 }
 
@@ -264,16 +336,19 @@ void TForm1::printSheets(Side side, const PrintSettings& settings) {
 
 void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
                         const PrintSettings& settings) {
-    const std::optional<std::vector<int>> lines = m_logic.results[side].list.printedSelection();
+    // Both sides in one job print every sheet, whatever lines are selected.
+    const bool bothSides = settings.duplex;
+    const std::optional<std::vector<int>> lines =
+        bothSides ? std::nullopt : m_logic.results[side].list.printedSelection();
     const bool fronts = side == Side::Front;
-    if (!blankSheetsAgreed(sheets.blankSheets(side, lines), QStringLiteral("напечатать"))) {
-        return;
-    }
+    const int blank = bothSides ? sheets.blankSheets() : sheets.blankSheets(side, lines);
+    if (!blankSheetsAgreed(blank, QStringLiteral("напечатать"))) return;
+    QString working = fronts ? QStringLiteral("Печатаются лицевые стороны…")
+                             : QStringLiteral("Печатаются оборотные стороны…");
+    if (bothSides) working = QStringLiteral("Печатаются листы на обеих сторонах…");
     std::optional<int> job;
     const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
-        return backgroundwork::run(this,
-                                   fronts ? QStringLiteral("Печатаются лицевые стороны…")
-                                          : QStringLiteral("Печатаются оборотные стороны…"),
+        return backgroundwork::run(this, working,
                                    [&](const listoran::document::WorkProgress& progress) {
                                        job = sheets.print(side, lines, settings, progress);
                                        return job.has_value();
@@ -282,7 +357,10 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
     if (!sent) return;
     const QString printer = QString::fromStdString(listoran::quotedText(settings.printer));
     QString message;
-    if (!fronts) {
+    if (bothSides) {
+        message = QStringLiteral("Листы отправлены на принтер %1 для печати на обеих сторонах.")
+                      .arg(printer);
+    } else if (!fronts) {
         message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
     } else if (m_logic.results[Side::Back].list.count() == 0) {
         message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);

@@ -186,7 +186,8 @@ protected:
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
     EXPECT_THAT(listPrinters(),
                 UnorderedElementsAre(Printer{"test", true}, Printer{"stopped", false},
-                                     Printer{"rejecting", false}, Printer{"pdf", false}));
+                                     Printer{"rejecting", false}, Printer{"pdf", false},
+                                     Printer{"duplex", false}));
 }
 
 // A printer with a PPD lists its papers and its default one; one that is not there is said to be
@@ -205,6 +206,40 @@ TEST_F(PrintThroughCups, ListsAPrintersPapersWithItsDefault) {
     const auto [failure, message] = printError([] { printerPapers("missing"); });
     EXPECT_EQ(failure, Failure::UnknownPrinter);
     EXPECT_THAT(message, HasSubstr("принтер «missing» не найден"));
+}
+
+// What a printer says of its sheets' two sides and of the edges of each paper it cannot print
+// on: the widest of the four, whichever edge it is.
+TEST_F(PrintThroughCups, APrintersPapersSayTheirWidestUnprintableEdgeAndWhetherItPrintsBothSides) {
+    struct Case {
+        const char* printer;
+        bool twoSided;
+        std::vector<std::pair<PaperSize, double>> margins;  // in points
+    };
+    const std::vector<Case> cases{
+        // Edges of 4, 5, 3 and 2 mm on A4; 1/6, 1/4, 1/12 and 1/8 inch on Letter.
+        {"duplex", true, {{kPaperA4, 5 * kPointsPerMm}, {kPaperLetter, 18}}},
+        {"pdf", true, {{kPaperA4, 18}, {kPaperLetter, 18}}},
+        // A queue that passes jobs on unread knows no duplexer and no edges.
+        {"test", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        const PrinterPapers papers = printerPapers(c.printer);
+        EXPECT_EQ(papers.twoSided, c.twoSided);
+        for (const auto& [size, margin] : c.margins) {
+            const auto paper =
+                std::find_if(papers.papers.begin(), papers.papers.end(),
+                             [&](const PrinterPaper& p) { return samePaper(p.size, size); });
+            ASSERT_NE(paper, papers.papers.end()) << size.width << " × " << size.height;
+            EXPECT_NEAR(paper->unprintableMargin, margin, 0.05) << paper->name;
+        }
+        if (c.margins.empty()) {
+            for (const PrinterPaper& paper : papers.papers) {
+                EXPECT_EQ(paper.unprintableMargin, 0) << paper.name;
+            }
+        }
+    }
 }
 
 TEST_F(PrintThroughCups, DocumentsArriveWholeAndInTheOrderSent) {
@@ -422,7 +457,9 @@ protected:
     std::vector<TextPage> written(const std::string& file, std::vector<std::string> args) {
         const fs::path folder = m_scratch.path() / ("written-" + std::to_string(++m_writes));
         fs::create_directory(folder);
-        args.insert(args.begin(), {"--impose", m_book.string(), "--out-dir", folder.string()});
+        // Printed, the sheets keep clear of the printer's widest unprintable edge, 1/4 inch.
+        args.insert(args.begin(), {"--impose", m_book.string(), "--out-dir", folder.string(),
+                                   "--margin", "18pt"});
         const RunResult r = runProgram(args);
         EXPECT_EQ(r.status, 0) << r.err;
         return readTextPages(folder / file);

@@ -15,6 +15,8 @@
 #   pdf        the PPD printer, with every default that would spoil imposed sheets: Letter paper,
 #              both sides (in its PPD), 2 pages per side, odd pages only, last page first, fit to
 #              the page; its jobs land in $print_jobs too
+#   duplex     a PPD printer with a duplexer (duplex-printer.ppd), one-sided by default, whose
+#              papers have unprintable edges of different widths; its jobs land in $print_jobs
 # and test/saved, a set of options saved for the test queue, is the client's default printer
 # (as `lpoptions -d test/saved` makes it).
 # With --without-printers the scheduler has no queue at all.
@@ -96,7 +98,7 @@ CONF
 
   : >"$dir/conf/printers.conf"
   if [ "$with_printers" = yes ]; then
-    print_queues="test stopped rejecting pdf"
+    print_queues="test stopped rejecting pdf duplex"
     cat >"$dir/conf/printers.conf" <<CONF
 <DefaultPrinter test>
 Info Test queue
@@ -132,8 +134,16 @@ Option outputorder reverse
 Option fit-to-page true
 Option print-scaling fit
 </Printer>
+<Printer duplex>
+Info Printer with a duplexer
+DeviceURI folder:$print_jobs
+State Idle
+Accepting Yes
+Shared No
+</Printer>
 CONF
     install -m 644 "$here/test-printer.ppd" "$dir/conf/ppd/pdf.ppd"
+    install -m 644 "$here/duplex-printer.ppd" "$dir/conf/ppd/duplex.ppd"
     printf 'Dest test/saved number-up=2\nDefault test/saved\n' >"$dir/client/lpoptions"
   fi
   chmod 644 "$dir"/conf/*.conf

@@ -122,6 +122,24 @@ document_command() {  # document_command N WHAT
   wait_until_closed "$popup" "the Документ menu"
 }
 
+# The Документ menu's «Переплёт» submenu, after the print commands, then its edge number N
+# (1 «Слева», 2 «Справа», 3 «Сверху»), each chosen with the keyboard; a submenu opened with
+# Right has its first item chosen.
+binding_command() {  # binding_command N WHAT
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $2."
+  xdotool mousemove --window "$window" 155 $((menu / 2)) click 1 ||
+    fail "xdotool could not open the Документ menu."
+  local popup
+  popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
+  # Open, save and the two print commands (disabled ones are passed over), then the submenu.
+  xdotool key Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
+  sleep 0.5  # the submenu opens
+  local keys=()
+  for _ in $(seq $(($1 - 1))); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return || fail "xdotool could not choose: $2."
+  wait_until_closed "$popup" "the Документ menu"
+}
+
 # A page field's text, copied out of it with Ctrl+A, Ctrl+C; its text part is left of the arrows.
 expect_field() {  # expect_field X Y EXPECTED WHAT
   click $(($1 + 30)) $(($2 + 13)) "the $4 field"
@@ -185,3 +203,20 @@ click_print_button() { click_from_corner "$1" 138 24 "$2"; }
 click_print_cancel() { click_from_corner "$1" 51 24 "$2"; }
 # Its «Поворачивать оборотные стороны на 180°», the mark of the box in the third row.
 click_turn_backs_box() { click_from_origin "$1" 15 76 "$2"; }
+# Its «Поля» field (fifth row), «Переплёт» box (sixth row) and the mark of «На обеих сторонах
+# (дуплекс)» below them, when the dialog gives no reason for the binding between.
+click_margin_box() { click_from_origin "$1" 150 130 "$2"; }
+click_binding_box() { click_from_origin "$1" 190 160 "$2"; }
+click_duplex_box() { click_from_origin "$1" 15 188 "$2"; }
+
+# Item N (from 1) of the list that a click on a combo box opened, of COUNT items, clicked: the
+# list is a window of its own over the dialog.
+click_list_item() {  # click_list_item N COUNT WHAT
+  local popup size height
+  popup=$(wait_for_menu) || fail "no list opened for $3."
+  size=$(xwininfo -id "$popup" 2>/dev/null) || fail "the list for $3 is gone."
+  height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$size")
+  xdotool mousemove --window "$popup" 20 $(((2 * $1 - 1) * height / (2 * $2))) click 1 ||
+    fail "xdotool could not click $3."
+  wait_until_closed "$popup" "the list for $3"
+}

@@ -283,6 +283,105 @@ private slots:
         QCOMPARE(state(), closed);  // the job and its lists stay
     }
 
+    // The Документ menu's binding edge follows the document: top for one of mostly wide pages
+    // as a viewer shows them (after /Rotate), with the reason in the menu, and back to the
+    // user's own choice for the next document of upright pages.
+    void aDocumentOfMostlyWidePagesIsBoundAtTheTop() {
+        using Shapes = std::vector<listoran::test::PageShape>;
+        const listoran::test::PageShape upright{595, 842, 0};
+        const listoran::test::PageShape wide{842, 595, 0};
+        const listoran::test::PageShape turnedUpright{595, 842, 90};  // wide on the screen
+        const struct {
+            const char* name;
+            Shapes shapes;
+            const char* checked;
+        } documents[] = {
+            {"five of eight wide",
+             {wide, wide, upright, wide, wide, upright, wide, upright},
+             "BindingTopAction"},
+            {"half wide", {wide, upright, wide, upright}, "BindingRightAction"},
+            {"turned upright pages", Shapes(4, turnedUpright), "BindingTopAction"},
+            {"upright", Shapes(4, upright), "BindingRightAction"},
+            {"wide again", Shapes(3, wide), "BindingTopAction"},
+        };
+        const QString reason =
+            QStringLiteral("Переплёт сверху: большинство страниц документа альбомные.");
+        // The user's own edge, which the window's choice for a wide document overrides only
+        // while that document is open.
+        action("BindingRightAction")->trigger();
+        QVERIFY(action("BindingRightAction")->isChecked());
+        for (const auto& document : documents) {
+            const QString path = filePath(folder, QStringLiteral("doc.pdf"));
+            listoran::test::makeNumberedPdf(path.toStdString(), document.shapes);
+            form->openDocument(path);
+            QVERIFY2(form->logic().documentPages() == std::int32_t(document.shapes.size()),
+                     document.name);
+            QStringList checked;
+            for (const char* name :
+                 {"BindingLeftAction", "BindingRightAction", "BindingTopAction"}) {
+                if (action(name)->isChecked()) checked << QString::fromLatin1(name);
+            }
+            QCOMPARE(checked, QStringList(QString::fromLatin1(document.checked)));
+            const bool top = QByteArray(document.checked) == "BindingTopAction";
+            QAction* told = action("BindingReasonAction");
+            QVERIFY2(told->isVisible() == top, document.name);
+            if (top) QCOMPARE(told->text(), reason);
+        }
+        // Chosen by the user, the edge is the user's: the reason goes.
+        action("BindingLeftAction")->trigger();
+        QVERIFY(action("BindingLeftAction")->isChecked() &&
+                !action("BindingTopAction")->isChecked());
+        QVERIFY(!action("BindingReasonAction")->isVisible());
+    }
+
+    // Saving binds two-sided sheets along the Документ menu's edge: a book read from the right
+    // is mirrored, and a document of wide pages, bound at the top by the window's own choice,
+    // stands two pages one above the other on upright sheets.
+    void savedSheetsAreBoundAlongTheMenusEdge() {
+        const auto save = [&](const listoran::test::TempDir& out) {
+            ModalAnswers answers;
+            answers.thenOk();
+            form->saveSheetsTo(folderPath(out));
+            QVERIFY2(answers.seen().size() == 1 &&
+                         answers.seen().front().text.startsWith(QStringLiteral("Листы сохранены")),
+                     qPrintable(answers.seenTexts()));
+        };
+        const auto mirrored = [](const QStringList& lines) {
+            QStringList sheets;
+            for (const QString& sheet : listedSheets(lines, 16)) {
+                QStringList cells = sheet.split(u'|');
+                std::reverse(cells.begin(), cells.end());
+                sheets << cells.join(u'|');
+            }
+            return sheets;
+        };
+
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
+        chooseBooklet();
+        click(c().Button2);
+        action("BindingRightAction")->trigger();
+        const listoran::test::TempDir right;
+        save(right);
+        QCOMPARE(sheetPages(right.path() / "book-sheets-front.pdf"), mirrored(lines(c().ListBox1)));
+        QCOMPARE(sheetPages(right.path() / "book-sheets-back.pdf"), mirrored(lines(c().ListBox2)));
+
+        const QString wide = filePath(folder, QStringLiteral("wide.pdf"));
+        listoran::test::makeNumberedPdf(wide.toStdString(),
+                                        std::vector<listoran::test::PageShape>(16, {842, 595, 0}));
+        form->openDocument(wide);
+        click(c().Button2);
+        QVERIFY(action("BindingTopAction")->isChecked());
+        const listoran::test::TempDir top;
+        save(top);
+        const auto sheets = listoran::test::readTextPages(top.path() / "wide-sheets-front.pdf");
+        QCOMPARE(sheets.size(), std::size_t{4});
+        for (const listoran::test::TextPage& sheet : sheets) {
+            QVERIFY2(sheet.height > sheet.width && sheet.words.size() == 2,
+                     qPrintable(QStringLiteral("%1 × %2").arg(sheet.width).arg(sheet.height)));
+            QVERIFY(std::abs(sheet.words[0].yMin - sheet.words[1].yMin) > sheet.height / 3);
+        }
+    }
+
     // A file the window does not take is reported, and the document open before, its fields,
     // lists and menu stay as they were.
     void aFileThatIsNotATakenPdfChangesNothing_data() {

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QtTest>
@@ -32,6 +34,8 @@
 #include "scratch_folder.h"
 #include "sheet_pages.h"
 #include "window_driver.h"
+
+using windowdriver::control;
 
 using listoran::Side;
 using listoran::document::PrintSettings;
@@ -99,6 +103,53 @@ private:
     std::unique_ptr<TForm1> form;
     std::unique_ptr<windowdriver::MainWindowControls> controls;
     const windowdriver::MainWindowControls& c() const { return *controls; }
+    int m_lastJob = 0;  // the job that printedSheets saw sent
+
+    QAction* action(const char* name) const { return control<QAction>(form.get(), name); }
+
+    // A document of 16 pages of this shape, its lists built: two-sided or one-sided, at the
+    // pages per sheet of the radio button.
+    void buildLists(QRadioButton* perSheet, bool twoSided,
+                    listoran::test::PageShape shape = {595, 842, 0}) {
+        const QString path = filePath(folder, QStringLiteral("document.pdf"));
+        listoran::test::makeNumberedPdf(path.toStdString(),
+                                        std::vector<listoran::test::PageShape>(16, shape));
+        form->openDocument(path);
+        click(perSheet);
+        click(twoSided ? c().RadioButton2 : c().RadioButton1);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        QVERIFY(windowdriver::lines(c().ListBox1).size() > 0);
+    }
+
+    // In the print dialog: chooses the printer and, when given, the paper, once the printer's
+    // papers are known.
+    static void choose(QWidget* dialog, const QString& printer, const QString& paper = {}) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerBox"));
+        QTRY_VERIFY(printers->count() > 0);
+        printers->setCurrentIndex(printers->findText(printer));
+        QTRY_VERIFY(!dialog->property("busy").toBool());
+        if (paper.isEmpty()) return;
+        auto* papers = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
+        const int index = papers->findText(paper);
+        QVERIFY2(index >= 0, qPrintable(paper));
+        papers->setCurrentIndex(index);
+    }
+
+    // What the dialog offers beside the printer and the paper.
+    struct Offered {
+        double margin = -1;  // millimetres
+        bool marginEnabled = false;
+        QString binding;
+        bool bindingEnabled = false;
+        bool duplexEnabled = false;
+    };
+    static Offered offered(QWidget* dialog) {
+        const auto* margin = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("marginBox"));
+        const auto* binding = dialog->findChild<QComboBox*>(QStringLiteral("bindingBox"));
+        return {margin->value(), margin->isEnabled(), binding->currentText(), binding->isEnabled(),
+                dialog->findChild<QCheckBox*>(QStringLiteral("duplexBox"))->isEnabled()};
+    }
 
     bool withPrinters() const { return !printqueue::serverQueues()->empty(); }
 
@@ -136,6 +187,7 @@ private:
                          __LINE__);
             return std::nullopt;
         }
+        m_lastJob = sent.front();
         const auto pdf = printqueue::waitForArrival(sent.front());
         if (!pdf) {
             QTest::qFail("the job did not come out of the queue", __FILE__, __LINE__);
@@ -220,10 +272,10 @@ private slots:
         const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
         QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
         offered.sort();
-        QCOMPARE(offered, QStringList({"pdf", "rejecting", "stopped", "test"}));
+        QCOMPARE(offered, QStringList({"duplex", "pdf", "rejecting", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
         const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
-        QCOMPARE(paper.toList(), QVariantList({locale.width, locale.height}));
+        QCOMPARE(paper.toList().mid(0, 2), QVariantList({locale.width, locale.height}));
         QVERIFY(!turnBacksEnabled);  // fronts are never turned
         QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));
     }
@@ -279,6 +331,166 @@ private slots:
         QVERIFY(!copiesEnabled);
         const QStringList backList({"8|9", "6|11", "4|13", "2|15"});
         QCOMPARE(backSheets, backList + backList);
+    }
+
+    // Beside the printer and the paper, the dialog offers the margin that the chosen paper needs
+    // on the chosen printer (its widest unprintable edge, rounded up to tenths of a
+    // millimetre), the binding edge for two-sided sheets, and both sides in one job where the
+    // printer prints them and the sheets have two sides.
+    void theDialogOffersTheMarginBindingAndBothSidesWhereTheyApply() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        const QString a4 = QStringLiteral("A4 (210 × 297 мм)");
+        const QString letter = QStringLiteral("Letter (8,5 × 11 дюймов)");
+        const struct {
+            const char* name;
+            bool twoSided;
+            const char* printer;
+            QString paper;
+            double margin;
+            bool duplex;
+        } cases[] = {
+            {"duplexer, A4: 5 mm at the bottom", true, "duplex", a4, 5.0, true},
+            {"duplexer, Letter: 1/4 inch", true, "duplex", letter, 6.4, true},
+            {"equal edges of 1/4 inch", true, "pdf", a4, 6.4, true},
+            {"a queue that knows no edges or duplexer", true, "test", {}, 0.0, false},
+            {"one-sided sheets", false, "duplex", a4, 5.0, false},
+        };
+        for (const auto& k : cases) {
+            buildLists(c().RadioButton4, k.twoSided);
+            Offered seen;
+            ModalAnswers answers;
+            answers.then([&](QWidget* dialog) {
+                choose(dialog, QString::fromLatin1(k.printer), k.paper);
+                seen = offered(dialog);
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+            form->PrintFrontsClick();
+            QVERIFY2(answers.seen().size() == 1, qPrintable(answers.seenTexts()));
+            QVERIFY2(qFuzzyCompare(seen.margin + 1, k.margin + 1),
+                     qPrintable(QStringLiteral("%1: %2 mm").arg(k.name).arg(seen.margin)));
+            QVERIFY2(seen.marginEnabled, k.name);
+            QVERIFY2(seen.bindingEnabled == k.twoSided, k.name);
+            QVERIFY2(seen.duplexEnabled == k.duplex, k.name);
+        }
+    }
+
+    // The backs are laid out as the fronts were: the dialog shows the fronts' binding and
+    // margin and lets neither change, and both sides in one job is no choice for them.
+    void theBacksKeepTheFrontsBindingAndMargin() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildLists(c().RadioButton4, true);
+        ModalAnswers frontsDialog;
+        frontsDialog
+            .then([&](QWidget* dialog) {
+                choose(dialog, QStringLiteral("test"));
+                dialog->findChild<QComboBox*>(QStringLiteral("bindingBox"))
+                    ->setCurrentText(QStringLiteral("Справа"));
+                dialog->findChild<QDoubleSpinBox*>(QStringLiteral("marginBox"))->setValue(7);
+                qobject_cast<QDialog*>(dialog)->accept();
+            })
+            .thenOk();
+        QVERIFY(printedSheets([&] { form->PrintFrontsClick(); }));
+        // The edge chosen for the fronts is the window's now, for saving too.
+        QVERIFY(action("BindingRightAction")->isChecked());
+
+        Offered seen;
+        ModalAnswers backsDialog;
+        backsDialog.then([&](QWidget* dialog) {
+            choose(dialog, QStringLiteral("duplex"));
+            seen = offered(dialog);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        form->PrintBacksClick();
+        QCOMPARE(seen.binding, QStringLiteral("Справа"));
+        QVERIFY(!seen.bindingEnabled);
+        QCOMPARE(seen.margin, 7.0);
+        QVERIFY(!seen.marginEnabled);
+        QVERIFY(!seen.duplexEnabled);
+    }
+
+    // The dialog starts at the window's binding edge: top for a document of wide pages, with
+    // the reason beside it, and the user's own edge once chosen in the Документ menu.
+    void theDialogStartsAtTheWindowsBindingAndSaysWhyTheWindowChoseIt() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildLists(c().RadioButton4, true, {842, 595, 0});
+        const auto ask = [&] {
+            std::pair<QString, QString> seen;
+            ModalAnswers answers;
+            answers.then([&](QWidget* dialog) {
+                seen.first =
+                    dialog->findChild<QComboBox*>(QStringLiteral("bindingBox"))->currentText();
+                if (auto* reason = dialog->findChild<QLabel*>(QStringLiteral("bindingReason"))) {
+                    seen.second = reason->text();
+                }
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+            form->PrintFrontsClick();
+            return seen;
+        };
+        QCOMPARE(ask(), std::pair(QStringLiteral("Сверху"),
+                                  QStringLiteral("Переплёт сверху: большинство страниц "
+                                                 "документа альбомные.")));
+        action("BindingRightAction")->trigger();
+        QCOMPARE(ask(), std::pair(QStringLiteral("Справа"), QString()));
+    }
+
+    // «На обеих сторонах (дуплекс)»: one job of every sheet, whatever lines are selected, each
+    // front followed by its back, unturned, two-sided over the edge that the sheets turn on for
+    // their layout and binding, and no second pass to prompt for.
+    void bothSidesGoAsOneJobOverTheEdgeTheSheetsTurnOn() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        const struct {
+            const char* name;
+            QRadioButton* perSheet;
+            QString binding;
+            const char* sides;
+            QStringList sheets;  // when the test reads them
+        } cases[] = {
+            {"4 per sheet",
+             c().RadioButton4,
+             QStringLiteral("Слева"),
+             "sides=two-sided-short-edge",
+             {"16|1", "2|15", "14|3", "4|13", "12|5", "6|11", "10|7", "8|9"}},
+            {"2 per sheet",
+             c().RadioButton3,
+             QStringLiteral("Слева"),
+             "sides=two-sided-long-edge",
+             {}},
+            {"2 per sheet bound at the top",
+             c().RadioButton3,
+             QStringLiteral("Сверху"),
+             "sides=two-sided-short-edge",
+             {}},
+        };
+        for (const auto& k : cases) {
+            buildLists(k.perSheet, true);
+            clickLine(c().ListBox1, 1);
+            ModalAnswers answers;
+            answers
+                .then([&](QWidget* dialog) {
+                    choose(dialog, QStringLiteral("duplex"), QStringLiteral("A4 (210 × 297 мм)"));
+                    dialog->findChild<QComboBox*>(QStringLiteral("bindingBox"))
+                        ->setCurrentText(k.binding);
+                    dialog->findChild<QCheckBox*>(QStringLiteral("duplexBox"))->setChecked(true);
+                    dialog->findChild<QSpinBox*>(QStringLiteral("copiesBox"))->setValue(1);
+                    // Backs turned for a stack fed back by hand, as chosen for an earlier job,
+                    // are not the duplexer's.
+                    dialog->findChild<QCheckBox*>(QStringLiteral("turnBacksBox"))->setChecked(true);
+                    qobject_cast<QDialog*>(dialog)->accept();
+                })
+                .thenOk();
+            const auto sheets = printedSheets([&] { form->PrintFrontsClick(); });
+            QVERIFY2(sheets, k.name);
+            if (!k.sheets.isEmpty()) QCOMPARE(*sheets, k.sheets);
+            const std::string options = printqueue::jobArguments(m_lastJob).at("options");
+            QVERIFY2(
+                QString::fromStdString(options).split(u' ').contains(QLatin1String(k.sides)),
+                qPrintable(QStringLiteral("%1: %2").arg(k.name, QString::fromStdString(options))));
+            QVERIFY2(answers.seen().size() == 2, qPrintable(answers.seenTexts()));
+            QCOMPARE(answers.seen().back().text,
+                     QStringLiteral("Листы отправлены на принтер «duplex» для печати на обеих "
+                                    "сторонах."));
+        }
     }
 
     // Each way printing cannot happen is told in Russian, and no job is left.
