@@ -2,6 +2,8 @@
 // The information window on the offscreen platform: how it looks over the main window, the
 // help text it shows, and the errors that keep it from opening.
 
+#include "information_window.h"
+
 #include <iconv.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,7 +31,6 @@
 #include "application_title.h"
 #include "error_report.h"
 #include "help_text.h"
-#include "information_window.h"
 #include "modal_answers.h"
 #include "scratch_folder.h"
 
@@ -327,9 +328,11 @@ private slots:
         bool openAfterEscape = false;
         ModalAnswers answers;
         answers.thenClose([&](QWidget* window) {
-            QWidget* focused = QApplication::focusWidget();
-            QVERIFY(focused && window->isAncestorOf(focused));
-            QTest::keyClick(focused, Qt::Key_Escape);
+            // The window is activated by an event of its own, which a loaded machine
+            // delivers late.
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        window->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             openAfterEscape = window->isVisible();
         });
         aboutProgram();
@@ -465,16 +468,27 @@ private slots:
         QTest::addColumn<QString>("reason");            // or the reason of the report
         for (bool author : {false, true}) {
             const char* command = author ? "Об авторе" : "О программе";
-            QTest::addRow("%s, in both help folders", command)
-                << author << "" << "12" << "папка 1" << "";
-            QTest::addRow("%s, in the second help folder", command)
-                << author << "" << "2" << "папка 2" << "";
-            QTest::addRow("%s, in the working directory too", command)
-                << author << "file" << "12" << "рабочая папка" << "";
+            QTest::addRow("%s, in both help folders", command) << author << ""
+                                                               << "12"
+                                                               << "папка 1"
+                                                               << "";
+            QTest::addRow("%s, in the second help folder", command) << author << ""
+                                                                    << "2"
+                                                                    << "папка 2"
+                                                                    << "";
+            QTest::addRow("%s, in the working directory too", command) << author << "file"
+                                                                       << "12"
+                                                                       << "рабочая папка"
+                                                                       << "";
             QTest::addRow("%s, a directory in the working directory", command)
-                << author << "directory" << "12" << "" << "Is a directory";
-            QTest::addRow("%s, nowhere", command)
-                << author << "" << "" << "" << "No such file or directory";
+                << author << "directory"
+                << "12"
+                << ""
+                << "Is a directory";
+            QTest::addRow("%s, nowhere", command) << author << ""
+                                                  << ""
+                                                  << ""
+                                                  << "No such file or directory";
         }
     }
 
