@@ -2,8 +2,6 @@
 // The information window on the offscreen platform: how it looks over the main window, the
 // help text it shows, and the errors that keep it from opening.
 
-#include "information_window.h"
-
 #include <iconv.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,6 +29,7 @@
 #include "application_title.h"
 #include "error_report.h"
 #include "help_text.h"
+#include "information_window.h"
 #include "modal_answers.h"
 #include "scratch_folder.h"
 
@@ -468,27 +467,16 @@ private slots:
         QTest::addColumn<QString>("reason");            // or the reason of the report
         for (bool author : {false, true}) {
             const char* command = author ? "Об авторе" : "О программе";
-            QTest::addRow("%s, in both help folders", command) << author << ""
-                                                               << "12"
-                                                               << "папка 1"
-                                                               << "";
-            QTest::addRow("%s, in the second help folder", command) << author << ""
-                                                                    << "2"
-                                                                    << "папка 2"
-                                                                    << "";
-            QTest::addRow("%s, in the working directory too", command) << author << "file"
-                                                                       << "12"
-                                                                       << "рабочая папка"
-                                                                       << "";
+            QTest::addRow("%s, in both help folders", command)
+                << author << "" << "12" << "папка 1" << "";
+            QTest::addRow("%s, in the second help folder", command)
+                << author << "" << "2" << "папка 2" << "";
+            QTest::addRow("%s, in the working directory too", command)
+                << author << "file" << "12" << "рабочая папка" << "";
             QTest::addRow("%s, a directory in the working directory", command)
-                << author << "directory"
-                << "12"
-                << ""
-                << "Is a directory";
-            QTest::addRow("%s, nowhere", command) << author << ""
-                                                  << ""
-                                                  << ""
-                                                  << "No such file or directory";
+                << author << "directory" << "12" << "" << "Is a directory";
+            QTest::addRow("%s, nowhere", command)
+                << author << "" << "" << "" << "No such file or directory";
         }
     }
 
