@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <cstdio>
 #include <exception>
 
@@ -34,5 +35,12 @@ int main(int argc, char* argv[]) {
     }
     Form1->show();
     openDocumentArgument(Form1, QCoreApplication::arguments());
-    return app.exec();
+    const int status = app.exec();
+    // A print-server question still out when the window closed gives up at once, since its
+    // answer is no longer wanted; its end and the events it posted are seen to here, so that
+    // nothing it made outlives the program's objects.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
