@@ -20,6 +20,11 @@ bool shownLandscape(QPDFPageObjectHelper& page) {
 
 bool mostPagesLandscape(QPDF& document, std::int32_t first, std::int32_t last) {
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
+    return mostPagesLandscape(pages, first, last);
+}
+
+bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,
+                        std::int32_t last) {
     const std::int64_t from = std::max<std::int64_t>(first, 1);
     const std::int64_t to = std::min<std::int64_t>(last, static_cast<std::int64_t>(pages.size()));
     if (from > to) return false;

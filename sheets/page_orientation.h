@@ -5,6 +5,7 @@
 // job is turned into its cell.
 
 #include <cstdint>
+#include <vector>
 
 class QPDF;
 class QPDFPageObjectHelper;
@@ -18,5 +19,8 @@ bool shownLandscape(QPDFPageObjectHelper& page);
 // Whether more than half of the pages first..last (numbers from 1; the part of the range that
 // the document has) are landscape. False when the range holds no page of the document.
 bool mostPagesLandscape(QPDF& document, std::int32_t first, std::int32_t last);
+// The same over pages already read, the document's pages in order.
+bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,
+                        std::int32_t last);
 
 }  // namespace listoran::sheets

@@ -606,7 +606,7 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
         if (settings.turnPages) {
             m_impl->mostLandscape = mostPagesLandscape(
-                source, settings.firstPage,
+                m_impl->pages, settings.firstPage,
                 settings.lastPage > 0 ? settings.lastPage
                                       : static_cast<std::int32_t>(m_impl->pages.size()));
         }
