@@ -18,6 +18,7 @@
 
 #include "binding.h"
 #include "layout.h"
+#include "manual_duplex.h"
 #include "progress.h"
 
 class QWidget;
@@ -40,6 +41,10 @@ struct PrintSettings {
     // Both sides in one job of the duplex document, on a printer that prints them: no second
     // pass for the backs.
     bool duplex = false;
+    // The order the printer needs the backs in: its test's answer, else the back list's.
+    sheets::BacksOrder backsOrder = sheets::BacksOrder::Reverse;
+    // What the two-sheet test found for this printer; nothing when it was not tested.
+    std::optional<sheets::ManualDuplex> tested;
 };
 
 // What the print dialog starts from, besides what was chosen the time before.
@@ -50,6 +55,21 @@ struct PrintRequest {
     sheets::Binding binding = sheets::Binding::Left;
     // Why the window chose the binding, one sentence for the user; empty when the user did.
     std::string bindingReason;
+};
+
+// A print job that went to the printer.
+struct PrintedSheets {
+    int job = 0;     // its number in the printer's queue
+    int sheets = 0;  // the sheets it prints on, all copies together
+};
+
+// What the window tells once the fronts of a two-sided layout have gone to the printer: the
+// move of the stack for the backs.
+struct FrontsSent {
+    PrintSettings settings;  // as chosen for the fronts
+    std::int32_t pagesPerSheet = 2;
+    int sheets = 0;            // the fronts printed
+    std::string backsCommand;  // the command that prints the backs, as its menu shows it
 };
 
 // The sheets of one layout of the document, checked against it once when they are made.
@@ -79,11 +99,13 @@ public:
     // Prints the sheets of the given lines of one list, in their order, as one job; without
     // lines, every sheet's side, the blank back of a last sheet without one included. With
     // settings.duplex, the one job is the duplex document of every sheet, whatever the side
-    // and the lines. Returns the job's number, or nothing when progress cancelled it; no job is
-    // left half-sent.
-    virtual std::optional<int> print(Side side, const std::optional<std::vector<int>>& lines,
-                                     const PrintSettings& settings,
-                                     const WorkProgress& progress) = 0;
+    // and the lines. The backs go in settings.backsOrder: Same prints them, and the lines, in
+    // sheet order. Returns the job, or nothing when progress cancelled it; no job is left
+    // half-sent.
+    virtual std::optional<PrintedSheets> print(Side side,
+                                               const std::optional<std::vector<int>>& lines,
+                                               const PrintSettings& settings,
+                                               const WorkProgress& progress) = 0;
 };
 
 class Document {
@@ -119,6 +141,16 @@ public:
     // printer set up).
     virtual std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
                                                           const PrintRequest& request) = 0;
+
+    // The two-sheet test of how a printer takes back a stack fed by hand (see
+    // manual_duplex.h), for a printer the user chooses: it prints, shows the move, asks, and
+    // keeps the answer for that printer. Raises as askPrintSettings does.
+    virtual void testPrinter(QWidget* parent) = 0;
+
+    // Once the fronts are sent: the move of the stack that the backs need, for the layout and
+    // binding, with its picture and words, the input tray's side as the printer was tested, or
+    // a suggestion to test it.
+    virtual void showFrontsSent(QWidget* parent, const FrontsSent& sent) = 0;
 };
 
 }  // namespace listoran::document

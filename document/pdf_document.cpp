@@ -74,11 +74,13 @@ public:
             [&] { sheets::writeSheets(job, m_source, folder, replace, progress); });
     }
 
-    std::optional<int> print(Side side, const std::optional<std::vector<int>>& lines,
-                             const PrintSettings& chosen, const WorkProgress& progress) override {
+    std::optional<PrintedSheets> print(Side side, const std::optional<std::vector<int>>& lines,
+                                       const PrintSettings& chosen,
+                                       const WorkProgress& progress) override {
         sheets::SheetJob job = m_job;
         job.paper = {chosen.paperWidth, chosen.paperHeight};
         job.turnBacks = chosen.turnBacks;
+        job.backsOrder = chosen.backsOrder;
         job.copies = chosen.copies;
         job.binding = bindingOf(chosen.binding);
         job.margin = chosen.margin;
@@ -86,15 +88,17 @@ public:
         // A duplexer turns each sheet over the edge the job names: its backs are not turned
         // for a stack fed back by hand.
         if (job.duplex) job.turnBacks = false;
-        int id = 0;
+        const sheets::SheetSet set = job.duplex ? sheets::SheetSet::Duplex : setOf(side);
+        const std::optional<std::vector<int>> printed = job.duplex ? std::nullopt : lines;
+        PrintedSheets done;
+        // A duplex document holds two sides of each sheet.
+        done.sheets = static_cast<int>(job.sides(set, printed).size()) * job.copies;
+        if (job.duplex) done.sheets /= 2;
         const bool sent = unlessCancelled([&] {
-            id = job.duplex ? sheets::printSheets(job, m_source, chosen.printer,
-                                                  sheets::SheetSet::Duplex, {}, progress)
-                            : sheets::printSheets(job, m_source, chosen.printer, setOf(side), lines,
-                                                  progress);
+            done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
         });
         if (!sent) return std::nullopt;
-        return id;
+        return done;
     }
 
 private:

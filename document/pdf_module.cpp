@@ -21,6 +21,10 @@ public:
         return chosen;
     }
 
+    void testPrinter(QWidget*) override {}
+
+    void showFrontsSent(QWidget*, const FrontsSent&) override {}
+
 private:
     std::optional<PrintSettings> m_last;  // the backs are printed where the fronts were
 };

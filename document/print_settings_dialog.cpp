@@ -357,8 +357,12 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
 
 PrintSettings PrintSettingsDialog::settings() const {
     const QVariantList paper = m_paper->currentData().toList();
-    PrintSettings chosen{m_printer->currentText().toStdString(), paper.value(0).toDouble(),
-                         paper.value(1).toDouble(), m_turnBacks->isChecked(), m_copies->value()};
+    PrintSettings chosen;
+    chosen.printer = m_printer->currentText().toStdString();
+    chosen.paperWidth = paper.value(0).toDouble();
+    chosen.paperHeight = paper.value(1).toDouble();
+    chosen.turnBacks = m_turnBacks->isChecked();
+    chosen.copies = m_copies->value();
     chosen.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
     chosen.margin = m_margin->value() * sheets::kPointsPerMm;
     chosen.duplex = m_duplex->isEnabled() && m_duplex->isChecked();

@@ -462,7 +462,7 @@ std::vector<Printer> listPrinters(const Progress& progress) {
     for (int i = 0; i < list.count; ++i) {
         const cups_dest_t& dest = list.dests[i];
         if (dest.is_default) defaultName = dest.name;
-        if (dest.instance == nullptr) printers.push_back({dest.name, false});
+        if (dest.instance == nullptr) printers.push_back({dest.name, false, {}});
     }
     // Option sets alone, of printers the server no longer lists.
     if (printers.empty()) noPrinters();

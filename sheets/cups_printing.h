@@ -23,6 +23,9 @@ namespace listoran::sheets {
 struct Printer {
     std::string name;
     bool isDefault = false;  // the user's or the system's default printer
+    // The printer's printer-uuid ("urn:uuid:..."), which stays when the queue is renamed; empty
+    // when the server does not say.
+    std::string uuid;
 
     friend bool operator==(const Printer&, const Printer&) = default;
 };

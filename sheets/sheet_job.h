@@ -21,6 +21,7 @@
 #include "binding.h"
 #include "cups_printing.h"
 #include "layout.h"
+#include "manual_duplex.h"
 #include "paper_size.h"
 #include "progress.h"
 #include "sheet_sides.h"
@@ -32,7 +33,8 @@ class SourceDocument;
 // The sides that one document or print job holds.
 enum class SheetSet {
     Fronts,  // the fronts in sheet order
-    Backs,   // the backs in the back list's order, last sheet first
+    Backs,   // the backs in the order the job's backsOrder says: by default the back list's,
+             // last sheet first
     Duplex,  // front, back, front, back ... in sheet order
 };
 
@@ -53,6 +55,10 @@ public:
 
     PaperSize paper = kPaperA4;
     bool turnBacks = false;           // backs rotated by 180° on their sheets
+    // The order in which the backs are printed, as the printer takes the stack of fronts back
+    // (see manual_duplex.h). Same prints them in sheet order, the whole of sides(Backs, lines)
+    // reversed; it changes neither the back list nor its lines' numbers.
+    BacksOrder backsOrder = BacksOrder::Reverse;
     Binding binding = Binding::Left;  // two-sided only
     // Pages standing the other way than most of the job's pages are turned into their cells.
     bool turnPages = true;

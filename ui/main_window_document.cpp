@@ -346,7 +346,7 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
     QString working = fronts ? QStringLiteral("Печатаются лицевые стороны…")
                              : QStringLiteral("Печатаются оборотные стороны…");
     if (bothSides) working = QStringLiteral("Печатаются листы на обеих сторонах…");
-    std::optional<int> job;
+    std::optional<listoran::document::PrintedSheets> job;
     const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
         return backgroundwork::run(this, working,
                                    [&](const listoran::document::WorkProgress& progress) {

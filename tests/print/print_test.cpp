@@ -184,10 +184,11 @@ protected:
 };
 
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
-    EXPECT_THAT(listPrinters(),
-                UnorderedElementsAre(Printer{"test", true}, Printer{"stopped", false},
-                                     Printer{"rejecting", false}, Printer{"pdf", false},
-                                     Printer{"duplex", false}));
+    std::vector<std::pair<std::string, bool>> listed;
+    for (const Printer& printer : listPrinters()) listed.emplace_back(printer.name, printer.isDefault);
+    EXPECT_THAT(listed, UnorderedElementsAre(std::pair{"test", true}, std::pair{"stopped", false},
+                                             std::pair{"rejecting", false},
+                                             std::pair{"pdf", false}, std::pair{"duplex", false}));
 }
 
 // A printer with a PPD lists its papers and its default one; one that is not there is said to be

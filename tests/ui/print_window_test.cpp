@@ -155,7 +155,11 @@ private:
 
     static PrintSettings on(const char* printer) {
         const listoran::sheets::PaperSize a4 = listoran::sheets::parsePaperSize("a4");
-        return {printer, a4.width, a4.height, false};
+        PrintSettings settings;
+        settings.printer = printer;
+        settings.paperWidth = a4.width;
+        settings.paperHeight = a4.height;
+        return settings;
     }
 
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
