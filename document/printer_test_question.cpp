@@ -191,7 +191,6 @@ std::optional<sheets::TestAnswer> askPrinterTestAnswer(QWidget* parent, const QS
         button->setIconSize(kIconSize);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setFocusPolicy(Qt::StrongFocus);  // reached by Tab
-        button->setAutoRaise(false);
         QObject::connect(button, &QToolButton::clicked, &dialog, [&dialog, &chosen, choice] {
             chosen = choice.answer;
             dialog.accept();
@@ -204,11 +203,11 @@ std::optional<sheets::TestAnswer> askPrinterTestAnswer(QWidget* parent, const QS
     QPushButton* cancel =
         buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CancelButton"));
+    // No default button: Enter presses the answer that has the focus, and no other.
     cancel->setAutoDefault(false);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
 
-    // Enter picks the answer that has the focus, never one that does not.
     dialog.findChild<QToolButton*>(QStringLiteral("AnswerASame"))->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return chosen;

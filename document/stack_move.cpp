@@ -72,6 +72,7 @@ constexpr qreal kStackDepth = 6;    // the sheets under the top one, seen at its
 constexpr qreal kCaptionGap = 10;   // between a scene and its caption
 constexpr qreal kCaptionSize = 11;  // the captions' pixel size
 constexpr qreal kCaptionLines = 2;
+constexpr qreal kBorder = 4;
 constexpr qreal kLeaf = 0.55;  // the sheet in mid-turn, seen end-on: its share of the sheet
 
 // The colours of the picture, from the widget's palette, so that it reads in light and dark
@@ -152,6 +153,9 @@ struct Scenes {
     Column input;
     qreal sceneHeight = 0;
     QSizeF size;
+
+    // With a border round it, for the pen's width and the leaf's corners.
+    QSizeF outerSize() const { return size + QSizeF(2 * kBorder, 2 * kBorder); }
 
     Scenes(const StackMove& move, const QFont& font) {
         const QFontMetricsF metrics(captionFont(font));
@@ -365,19 +369,22 @@ StackMovePicture::StackMovePicture(const StackMove& move, QWidget* parent)
     setAccessibleName(stackMoveWords(move));
     setAccessibleDescription(pictureDescription(move));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize((Scenes(move, font()).size * 0.6).toSize());
+    setMinimumSize((Scenes(move, font()).outerSize() * 0.6).toSize());
 }
 
-QSize StackMovePicture::sizeHint() const { return (Scenes(m_move, font()).size * 1.5).toSize(); }
+QSize StackMovePicture::sizeHint() const {
+    return (Scenes(m_move, font()).outerSize() * 1.5).toSize();
+}
 
 void StackMovePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Scenes scenes(m_move, font());
-    const QSizeF size = scenes.size;
+    const QSizeF size = scenes.outerSize();
     const qreal scale = std::min(width() / size.width(), height() / size.height());
     p.translate((width() - size.width() * scale) / 2, (height() - size.height() * scale) / 2);
     p.scale(scale, scale);
+    p.translate(kBorder, kBorder);
     const Colours c(palette());
     const qreal middle = scenes.sceneHeight / 2;
 
