@@ -72,7 +72,7 @@ constexpr qreal kStackDepth = 6;    // the sheets under the top one, seen at its
 constexpr qreal kCaptionGap = 10;   // between a scene and its caption
 constexpr qreal kCaptionSize = 11;  // the captions' pixel size
 constexpr qreal kCaptionLines = 2;
-constexpr qreal kBorder = 4;
+constexpr qreal kBorder = 4;   // round the picture, for the pens and the leaf's corners
 constexpr qreal kLeaf = 0.55;  // the sheet in mid-turn, seen end-on: its share of the sheet
 
 // The colours of the picture, from the widget's palette, so that it reads in light and dark
