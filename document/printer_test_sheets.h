@@ -11,6 +11,7 @@
 
 namespace listoran::document {
 
+// The PDF document's bytes. Raise std::invalid_argument for a paper without a size.
 std::string printerTestFronts(const sheets::PaperSize& paper);  // pages "1", "2"
 std::string printerTestBacks(const sheets::PaperSize& paper);   // pages "А", "Б"
 
