@@ -463,7 +463,7 @@ void addUuids(const ServerCall& call, std::vector<Printer>& printers) {
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     static const char* const kAsked[] = {"printer-name", "printer-uuid"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  std::size(kAsked), nullptr, kAsked);
+                  static_cast<int>(std::size(kAsked)), nullptr, kAsked);
     const std::unique_ptr<ipp_t, decltype(&ippDelete)> response(
         cupsDoRequest(call.http(), request, "/"), &ippDelete);
     if (!response || failed(ippGetStatusCode(response.get()))) {
