@@ -19,6 +19,7 @@
 #include <set>
 #include <utility>
 
+#include "file_input.h"
 #include "file_version.h"
 #include "form_fields.h"
 #include "optional_content.h"
@@ -49,7 +50,7 @@ namespace {
 
 // Opens the file for reading so that no kind of file can stop the program: a FIFO is not
 // waited for, and only a regular file is read.
-std::FILE* openInputFile(const std::string& path) {
+int openInputFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO does not wait for a writer. O_NOCTTY: a terminal given as the
     // input does not become the program's.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -71,13 +72,7 @@ std::FILE* openInputFile(const std::string& path) {
         ::close(fd);
         notRegular(path, status.st_mode);
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        cannotOpen(path, error);
-    }
-    return file;
+    return fd;
 }
 
 [[noreturn]] void notPdf(const std::string& path) {
@@ -223,9 +218,9 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
     pdf.setSuppressWarnings(true);
     try {
         // Opened here, checked, and read by qpdf from the same open file.
-        std::FILE* file = openInputFile(path);
-        m_impl->version = std::make_unique<FileVersion>(::fileno(file));
-        pdf.processFile(path.c_str(), file, true);
+        auto input = std::make_shared<FileInput>(path, openInputFile(path));
+        m_impl->version = std::make_unique<FileVersion>(input->descriptor());
+        pdf.processInputSource(input);
         // Opened without a password, an encrypted document has only an owner password, which
         // guards its permissions. The sheets exist to be printed.
         if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
