@@ -274,6 +274,12 @@ struct SheetImposer::Impl {
         QPDFObjectHandle annotations;
     };
     std::map<std::int32_t, PageForms> forms;
+    // The content streams that are their page's form themselves (see makeForm), and the page
+    // of each.
+    std::map<QPDFObjGen, std::int32_t> ownStreamForms;
+    // The keys that make a content stream a form.
+    static constexpr const char* kFormKeys[] = {"/Type",   "/Subtype",   "/BBox",
+                                                "/Matrix", "/Resources", "/Group"};
 
     Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
         : source(source),
@@ -290,14 +296,19 @@ struct SheetImposer::Impl {
         }
     }
 
-    // The forms are objects of the source: it gets them out of its way again.
+    // The forms are objects of the source: it gets them out of its way again, and the content
+    // streams that were forms are content streams only again.
     ~Impl() {
         for (const auto& [page, made] : forms) {
             for (const QPDFObjectHandle& form : {made.page, made.annotations}) {
-                if (form.isIndirect()) {
+                if (form.isIndirect() && !ownStreamForms.contains(form.getObjGen())) {
                     source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
                 }
             }
+        }
+        for (const auto& [objGen, page] : ownStreamForms) {
+            QPDFObjectHandle dict = source.getObjectByObjGen(objGen).getDict();
+            for (const char* key : kFormKeys) dict.removeKey(key);
         }
     }
 
@@ -326,7 +337,7 @@ struct SheetImposer::Impl {
         auto [it, made] = forms.try_emplace(number);
         if (made) {
             QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(number - 1)];
-            it->second.page = makeForm(page);
+            it->second.page = makeForm(page, number);
             it->second.annotations = makeAnnotationsForm(page, it->second.page);
         }
         return it->second;
@@ -379,7 +390,46 @@ struct SheetImposer::Impl {
         }
     }
 
-    static QPDFObjectHandle makeForm(QPDFPageObjectHelper& page) {
+    // A page's one content stream as it is stored, or null.
+    static QPDFObjectHandle storedContents(QPDFPageObjectHelper& page) {
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        if (contents.isArray() && contents.getArrayNItems() == 1) {
+            contents = contents.getArrayItem(0);
+        }
+        if (!contents.isStream() || contents.getDict().hasKey("/F")) {
+            return QPDFObjectHandle::newNull();
+        }
+        return contents;
+    }
+
+    // The form of a page of one content stream is that stream itself, with the keys of a form
+    // added for as long as the imposer lives: a new stream for every page that gave the
+    // stored bytes to the writer came to a fifth of the work and memory of a document of
+    // short pages. A stream that has such keys already, or that another page uses too, gets
+    // a form of its own (see makeNewForm).
+    QPDFObjectHandle makeForm(QPDFPageObjectHelper& page, std::int32_t number) {
+        QPDFObjectHandle contents = storedContents(page);
+        if (!contents.isStream() || !contents.isIndirect()) return makeNewForm(page);
+        QPDFObjectHandle dict = contents.getDict();
+        const auto taken = ownStreamForms.find(contents.getObjGen());
+        if (taken != ownStreamForms.end()) {
+            if (taken->second == number) return contents;
+            return makeNewForm(page);
+        }
+        for (const char* key : kFormKeys) {
+            if (dict.hasKey(key)) return makeNewForm(page);
+        }
+        ownStreamForms.emplace(contents.getObjGen(), number);
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
+        QPDFObjectHandle group = page.getAttribute("/Group", false);
+        if (!group.isNull()) dict.replaceKey("/Group", group);
+        showAsViewersDo(page, dict);
+        return contents;
+    }
+
+    static QPDFObjectHandle makeNewForm(QPDFPageObjectHelper& page) {
         QPDFObjectHandle form = page.getFormXObjectForPage();
         // The form holds copies of the page's resources and boxes, made so that changing
         // the form leaves the page alone. Nothing changes either here, and for a document of
@@ -391,15 +441,12 @@ struct SheetImposer::Impl {
         // The form's contents are the page's contents joined and decompressed, for the writer
         // to compress again. A page with one content stream, the usual case, gives the form
         // that stream's stored bytes instead: the work of a copy, not of zlib twice per page.
-        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
-        if (contents.isArray() && contents.getArrayNItems() == 1) {
-            contents = contents.getArrayItem(0);
-        }
-        if (contents.isStream() && !contents.getDict().hasKey("/F")) {
+        QPDFObjectHandle contents = storedContents(page);
+        if (contents.isStream()) {
             QPDFObjectHandle stored = contents.getDict();
             form.replaceStreamData(std::make_shared<StoredContents>(contents),
                                    stored.getKey("/Filter"), stored.getKey("/DecodeParms"));
-        } else if (contents.isArray()) {
+        } else if (page.getObjectHandle().getKey("/Contents").isArray()) {
             // The library's own form joins the streams in memory first, each decoded whole:
             // 2 GiB of inflated contents took 4 GB.
             form.replaceStreamData(std::make_shared<ConcatenatedContents>(page.getPageContents()),
