@@ -60,18 +60,21 @@ public:
         }
     }
 
-    void finish() override { flush(); }
+    // QPDFWriter finishes its output again and again while it writes, every few hundred bytes:
+    // writing the buffer out each time made a system call for every few pages. What is
+    // buffered is written by flush, once the writer is done.
+    void finish() override {}
 
     // The errno of the first failed write, or 0.
     int error() const { return m_error; }
-
-private:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
 
     void flush() {
         writeAll(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
     }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
 
     void writeAll(unsigned char const* data, std::size_t len) {
         while (len > 0 && m_error == 0) {
@@ -670,10 +673,14 @@ bool SheetImposer::write(const std::vector<ImposedSide>& sides, int fd, const st
                          const Progress& progress) {
     m_impl->checkSides(sides);
     DescriptorPipeline output(fd);
+    const auto checkOutput = [&output] {
+        if (output.error() != 0) throw OutputFailed{output.error()};
+    };
     return m_impl->withMessages(outName, [&] {
-        return m_impl->writeDocument(sides, progress, output, [&output] {
-            if (output.error() != 0) throw OutputFailed{output.error()};
-        });
+        const bool written = m_impl->writeDocument(sides, progress, output, checkOutput);
+        output.flush();
+        checkOutput();
+        return written;
     });
 }
 
