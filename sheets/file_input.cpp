@@ -16,13 +16,15 @@ namespace listoran::sheets {
 
 namespace {
 
-// Large enough that the objects of a page, read one after another, come from one read.
-constexpr std::size_t kWindowSize = 64 * 1024;
+// Blocks start at multiples of their size; the objects of a page, read one after another,
+// mostly come from one.
+constexpr std::size_t kBlockSize = 16 * 1024;
+constexpr std::size_t kBlocks = 8;
 
 }  // namespace
 
 FileInput::FileInput(std::string name, int fd)
-    : m_name(std::move(name)), m_fd(fd), m_window(kWindowSize) {}
+    : m_name(std::move(name)), m_fd(fd), m_blocks(kBlocks) {}
 
 FileInput::~FileInput() { ::close(m_fd); }
 
@@ -61,33 +63,43 @@ std::size_t FileInput::readAt(char* buffer, std::size_t length, qpdf_offset_t of
     }
 }
 
-bool FileInput::fill(qpdf_offset_t offset) {
-    m_windowStart = offset;
-    m_windowLength = 0;
-    m_windowLength = readAt(m_window.data(), m_window.size(), offset);
-    return m_windowLength > 0;
+const FileInput::Block* FileInput::blockAt(qpdf_offset_t offset) {
+    const qpdf_offset_t start = offset - offset % static_cast<qpdf_offset_t>(kBlockSize);
+    Block* oldest = &m_blocks.front();
+    for (Block& block : m_blocks) {
+        if (block.start == start) {
+            block.used = ++m_uses;
+            return offset - start < static_cast<qpdf_offset_t>(block.length) ? &block : nullptr;
+        }
+        if (block.used < oldest->used) oldest = &block;
+    }
+    oldest->data.resize(kBlockSize);
+    oldest->start = -1;
+    oldest->length = readAt(oldest->data.data(), kBlockSize, start);
+    oldest->start = start;
+    oldest->used = ++m_uses;
+    return offset - start < static_cast<qpdf_offset_t>(oldest->length) ? oldest : nullptr;
 }
 
 size_t FileInput::read(char* buffer, size_t length) {
     last_offset = m_position;
     std::size_t done = 0;
     while (done < length) {
-        const qpdf_offset_t inWindow = m_position - m_windowStart;
-        if (inWindow >= 0 && static_cast<std::size_t>(inWindow) < m_windowLength) {
-            const std::size_t n =
-                std::min(length - done, m_windowLength - static_cast<std::size_t>(inWindow));
-            std::memcpy(buffer + done, m_window.data() + inWindow, n);
-            done += n;
-            m_position += static_cast<qpdf_offset_t>(n);
-        } else if (length - done >= m_window.size()) {
+        if (length - done >= kBlockSize) {
             // A long read, such as a stream's data, goes straight to its buffer.
             const std::size_t n = readAt(buffer + done, length - done, m_position);
             if (n == 0) break;
             done += n;
             m_position += static_cast<qpdf_offset_t>(n);
-        } else if (!fill(m_position)) {
-            break;
+            continue;
         }
+        const Block* block = blockAt(m_position);
+        if (block == nullptr) break;
+        const auto from = static_cast<std::size_t>(m_position - block->start);
+        const std::size_t n = std::min(length - done, block->length - from);
+        std::memcpy(buffer + done, block->data.data() + from, n);
+        done += n;
+        m_position += static_cast<qpdf_offset_t>(n);
     }
     // Reading at the end of the file leaves the position there, as reading the file itself does.
     if (done == 0 && length > 0) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document file as qpdf reads it. The position is kept here, and reads are served from a
-// window of the file read with pread: qpdf's own file source asks the kernel at every seek and
-// tell, which came to some sixty system calls for each page of a document of short pages, more
-// than a tenth of the work of imposing it.
+// few blocks of the file read with pread: qpdf's own file source asks the kernel at every seek
+// and tell, which came to some sixty system calls for each page of a document of short pages,
+// more than a tenth of the work of imposing it. A booklet's sheet takes its pages from both
+// ends of the document, so more than one block is kept.
 
+#include <cstdint>
 #include <qpdf/InputSource.hh>
 #include <string>
 #include <vector>
@@ -31,18 +33,24 @@ public:
     void unreadCh(char) override;
 
 private:
+    struct Block {
+        qpdf_offset_t start = -1;
+        std::size_t length = 0;
+        std::uint64_t used = 0;
+        std::vector<char> data;
+    };
+
     qpdf_offset_t size() const;
-    // Reads the window starting at offset; false at the end of the file.
-    bool fill(qpdf_offset_t offset);
+    // The block that holds offset, read if it is not kept; null at the end of the file.
+    const Block* blockAt(qpdf_offset_t offset);
     // Reads into buffer at offset; the number of bytes read, 0 at the end of the file.
     std::size_t readAt(char* buffer, std::size_t length, qpdf_offset_t offset);
 
     std::string m_name;
     int m_fd;
     qpdf_offset_t m_position = 0;
-    std::vector<char> m_window;
-    qpdf_offset_t m_windowStart = 0;
-    std::size_t m_windowLength = 0;
+    std::vector<Block> m_blocks;
+    std::uint64_t m_uses = 0;
 };
 
 }  // namespace listoran::sheets

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's reader of document files against qpdf's own file source: the same steps over
-// the same file give the same bytes, positions and line ends, also across the edges of its
-// read window and at the end of the file.
+// the same file give the same bytes, positions and line ends, also across the edges of the
+// blocks it keeps, after blocks are given up for others, and at the end of the file.
 
 #include "file_input.h"
 
@@ -24,7 +24,7 @@ namespace {
 using listoran::test::TempDir;
 
 // Lines ended by LF, CR, CRLF and runs of them, then a long line without one, over more than
-// two read windows, the last line without an end.
+// many blocks, the last line without an end.
 std::string fileText() {
     std::string text;
     const char* ends[] = {"\n", "\r", "\r\n", "\n\n\r", "\r\r\n\n"};
@@ -65,19 +65,20 @@ TEST(FileInput, ReadsAsQpdfsOwnFileSource) {
     const std::string text = fileText();
     std::ofstream(path, std::ios::binary) << text;
     const auto size = static_cast<qpdf_offset_t>(text.size());
-    const qpdf_offset_t window = 64 * 1024;
+    const qpdf_offset_t block = 16 * 1024;
 
     const std::vector<Step> steps{
         seekThenRead(0, SEEK_SET, 100),
-        seekThenRead(window - 10, SEEK_SET, 30),  // across the end of a window
-        seekThenRead(5, SEEK_SET, 3 * window),    // longer than a window
+        seekThenRead(block - 10, SEEK_SET, 30),  // across the end of a block
+        seekThenRead(block - 10, SEEK_SET, 3 * block / 2),
+        seekThenRead(5, SEEK_SET, 3 * block),  // longer than a block
         seekThenRead(-50, SEEK_CUR, 10),
         seekThenRead(-20, SEEK_END, 100),        // past the end: what is left
         seekThenRead(size + 100, SEEK_SET, 10),  // beyond the end: nothing, at the end
         seekThenRead(0, SEEK_END, 1),
         nextLineEnd(0),
         nextLineEnd(3),
-        nextLineEnd(window - 3),
+        nextLineEnd(block - 3),
         nextLineEnd(size - 10),  // no line end: the end of the file
         [](InputSource& in) {
             // A character given back is read again.
@@ -93,16 +94,28 @@ TEST(FileInput, ReadsAsQpdfsOwnFileSource) {
             return readOf(in, 8);
         },
         [](InputSource& in) { return in.readLine(40); },
+        [](InputSource& in) {
+            // From both ends in turn, as a booklet takes its pages, and from blocks read long
+            // before.
+            std::string got;
+            for (int k = 0; k < 20; ++k) {
+                in.seek(k * 9000, SEEK_SET);
+                got += readOf(in, 20);
+                in.seek(-(k * 7000 + 30), SEEK_END);
+                got += readOf(in, 20);
+            }
+            return got;
+        },
     };
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         FileInputSource theirs(path.c_str());
         FileInput ours(path.string(), ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        // Each step after the same walk through the file, so that windows are already read.
+        // Each step after the same walk through the file, so that blocks are already read.
         for (InputSource* in :
              {static_cast<InputSource*>(&theirs), static_cast<InputSource*>(&ours)}) {
-            in->seek(2 * window + 7, SEEK_SET);
+            in->seek(2 * block + 7, SEEK_SET);
             std::string skip(100, '\0');
             (void)in->read(skip.data(), skip.size());
         }
