@@ -724,6 +724,36 @@ TEST_F(SheetImposerTest, PlacesPagesWhateverTheirContentsAndScalesThemByTheirCro
     EXPECT_TRUE(sheets[3].words.empty());
 }
 
+// A page's one content stream is its form while the imposer lives. Two pages that share a
+// stream each stand by their own box, and once the imposer is gone the stream is a content
+// stream only again.
+TEST_F(SheetImposerTest, PagesSharingAContentStreamStandByTheirOwnBoxesAndTheStreamIsGivenBack) {
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(m_source).getAllPages();
+    QPDFObjectHandle shared = pages[1].getObjectHandle().getKey("/Contents");
+    ASSERT_TRUE(shared.isStream());
+    const std::set<std::string> storedKeys = shared.getDict().getKeys();
+    pages[0].getObjectHandle().replaceKey("/Contents", shared);
+    // The top left quarter of page 2, where its number stands.
+    pages[1].getObjectHandle().replaceKey("/CropBox",
+                                          QPDFObjectHandle::newFromRectangle({0, 297.5, 210, 595}));
+    {
+        SheetImposer imposer(m_source, "source.pdf", {2, true, kPaperA4});
+        std::string bytes;
+        ASSERT_TRUE(imposer.write({{{1}}, {{2}}}, bytes));
+        const fs::path path = m_folder.path() / "sheets.pdf";
+        writeFile(path, bytes);
+        const std::vector<TextPage> sheets = readTextPages(path);
+        ASSERT_EQ(sheets.size(), 2u);
+        ASSERT_EQ(sheets[0].words.size(), 1u);
+        ASSERT_EQ(sheets[1].words.size(), 1u);
+        EXPECT_EQ(sheets[0].words[0].text, "2");
+        EXPECT_EQ(sheets[1].words[0].text, "2");
+        const auto height = [](const PlacedWord& w) { return w.yMax - w.yMin; };
+        EXPECT_NEAR(height(sheets[1].words[0]), 2 * height(sheets[0].words[0]), 0.1);
+    }
+    EXPECT_EQ(shared.getDict().getKeys(), storedKeys);
+}
+
 // A page of several content streams is drawn from the streams as they are stored, never
 // decoded and compressed again, with its own resources: beside a second such page with other
 // resources on the same side, and beside names of its own that the side's names must not take.
