@@ -109,7 +109,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_turnBacks->setObjectName(QStringLiteral("turnBacksBox"));
     m_turnBacks->setToolTip(
         QStringLiteral("Для принтеров, у которых обороты иначе выходят вверх ногами"));
-    m_turnBacks->setChecked(last && last->turnBacks);
     // Fronts are never turned; the choice is shown so that it can be seen before the backs.
     m_turnBacks->setEnabled(side == Side::Back);
 
@@ -379,8 +378,10 @@ void PrintSettingsDialog::showTested() {
             "последнего листа. Проверьте его на двух листах, чтобы они печатались так, как "
             "нужно этому принтеру."));
     }
-    // The turn the test found; an untested printer keeps what was chosen the time before.
-    m_turnBacks->setChecked(m_found ? m_found->turnBacks : m_last && m_last->turnBacks);
+    // The turn the test found; an untested printer keeps the turn chosen by hand the time
+    // before, not one that a tested printer's test found.
+    m_turnBacks->setChecked(m_found ? m_found->turnBacks
+                                    : m_last && !m_last->tested && m_last->turnBacks);
 }
 
 void PrintSettingsDialog::testPrinter() {

@@ -12,6 +12,7 @@
 // through the window, the model's sheets folded, and the booklet must read 1..16, every page
 // upright. The booklet's print dialog is a new one, which reads what the test kept.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -31,6 +32,7 @@
 #include "numbered_pdf.h"
 #include "print_queue.h"
 #include "scratch_folder.h"
+#include "sheet_pages.h"
 #include "tested_printers.h"
 #include "window_driver.h"
 
@@ -107,6 +109,17 @@ std::vector<TestPage> testPagesOf(const std::filesystem::path& pdf) {
         pages.push_back(seen);
     }
     return pages;
+}
+
+// Presses the dialog's button of that object name; a dialog without one is rejected, so that the
+// test fails instead of waiting for it.
+bool press(QWidget* dialog, const QString& button) {
+    if (auto* found = dialog->findChild<QAbstractButton*>(button)) {
+        click(found);
+        return true;
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+    return false;
 }
 
 // The ids of the jobs the server remembers.
@@ -246,21 +259,21 @@ private:
                 .then([&sideUp](QWidget* move) {
                     QCOMPARE(move->objectName(), QStringLiteral("StackMoveDialog"));
                     sideUp = toldSideUp(move);
+                    QVERIFY(press(move, QStringLiteral("ContinueButton")));
                     QVERIFY2(sideUp.has_value(), "the move does not say which side goes up");
-                    click(move->findChild<QPushButton*>(QStringLiteral("ContinueButton")));
                 })
                 .then([&, before, round](QWidget* question) {
-                    QCOMPARE(question->objectName(), QStringLiteral("PrinterTestQuestion"));
                     // The jobs of this round: the last two sent.
                     const std::vector<std::filesystem::path> jobs = jobsSince(before);
-                    QCOMPARE(jobs.size(), std::size_t(2 * (round + 1)));
-                    const QString answer =
-                        answerOf(printer, sideUp.value_or(true), testPagesOf(jobs[jobs.size() - 2]),
-                                 testPagesOf(jobs.back()));
+                    QString answer;
+                    if (jobs.size() == std::size_t(2 * (round + 1))) {
+                        answer =
+                            answerOf(printer, sideUp.value_or(true),
+                                     testPagesOf(jobs[jobs.size() - 2]), testPagesOf(jobs.back()));
+                    }
                     given << answer;
-                    auto* button = question->findChild<QPushButton*>(answer);
-                    QVERIFY2(button != nullptr, qPrintable(answer));
-                    click(button);
+                    QVERIFY2(press(question, answer), qPrintable(answer));
+                    QCOMPARE(jobs.size(), std::size_t(2 * (round + 1)));
                 })
                 .thenOk();
         }
@@ -326,8 +339,9 @@ private slots:
             test.then([](QWidget* chooser) {
                 QCOMPARE(chooser->objectName(), QStringLiteral("PrinterTestChooser"));
                 auto* printers = chooser->findChild<QComboBox*>(QStringLiteral("printerBox"));
-                QCOMPARE(printers->currentText(), QStringLiteral("test"));  // the default
-                click(chooser->findChild<QPushButton*>(QStringLiteral("TestButton")));
+                const QString preselected = printers->currentText();
+                QVERIFY(press(chooser, QStringLiteral("TestButton")));
+                QCOMPARE(preselected, QStringLiteral("test"));  // the default
             });
             answerTheTest(test, printer, sideUp, given, int(answers.size()));
             form->TestPrinterClick();
@@ -457,15 +471,15 @@ private slots:
             papers->setCurrentIndex(papers->findText(QStringLiteral("A5 (148 × 210 мм)")));
             {
                 ModalAnswers test;
-                test.then([](QWidget* move) {
-                        click(move->findChild<QPushButton*>(QStringLiteral("ContinueButton")));
-                    })
+                test.then([](QWidget* move) { press(move, QStringLiteral("ContinueButton")); })
                     .then([](QWidget* question) {
-                        click(question->findChild<QPushButton*>(QStringLiteral("AnswerBOpposite")));
+                        press(question, QStringLiteral("AnswerBOpposite"));
                     })
                     .thenOk();
                 click(dialog->findChild<QPushButton*>(QStringLiteral("testPrinterButton")));
-                QVERIFY2(test.seen().size() == 3, qPrintable(test.seenTexts()));
+                QVERIFY2(test.seen().size() == 3 &&
+                             test.seen().back().text.contains(QStringLiteral("проверен:")),
+                         qPrintable(test.seenTexts()));
             }
             line = dialog->findChild<QLabel*>(QStringLiteral("testedPrinterLine"))->text();
             turned = dialog->findChild<QCheckBox*>(QStringLiteral("turnBacksBox"))->isChecked();
@@ -485,6 +499,29 @@ private slots:
                          qPrintable(QStringLiteral("%1 × %2").arg(page.width).arg(page.height)));
             }
         }
+    }
+
+    // A sheet spoiled in the second pass: its back line alone prints again, and selected back
+    // lines go in the order the printer was found to need, here the fronts' own.
+    void selectedBacksPrintInThePrintersOrder() {
+        forgetEveryPrinter();
+        listoran::document::keepTestedPrinter(
+            {"test", false, {}},
+            listoran::sheets::ManualDuplex{true, listoran::sheets::BacksOrder::Same, false});
+        buildBooklet();
+        windowdriver::clickLine(c().ListBox2, 0);
+        windowdriver::clickLine(c().ListBox2, 2);
+        const std::set<int> before = jobIds();
+        ModalAnswers print;
+        print.then([](QWidget* dialog) { printOn(dialog, QStringLiteral("test")); }).thenOk();
+        form->PrintBacksClick();
+        QVERIFY2(print.seen().size() == 2, qPrintable(print.seenTexts()));
+        QCOMPARE(print.seen().back().text,
+                 QStringLiteral("Оборотные стороны отправлены на принтер «test»: листов — 2."));
+        const std::vector<std::filesystem::path> jobs = jobsSince(before);
+        QCOMPARE(jobs.size(), std::size_t{1});
+        // The back list is "8,9," "6,11," "4,13," "2,15,", the last sheet's first.
+        QCOMPARE(windowdriver::sheetPages(jobs.front()), QStringList({"4|13", "8|9"}));
     }
 
     // Cancelled at any step, the test keeps what was found before and sends nothing more.
