@@ -165,6 +165,8 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_tested = new QLabel(this);
     m_tested->setObjectName(QStringLiteral("testedPrinterLine"));
     m_tested->setWordWrap(true);
+    // Wide enough for a few lines of what the test found.
+    m_tested->setMinimumWidth(m_tested->fontMetrics().averageCharWidth() * 56);
     m_testPrinter = new QPushButton(QStringLiteral("Проверить принтер…"), this);
     m_testPrinter->setObjectName(QStringLiteral("testPrinterButton"));
     m_testPrinter->setToolTip(
@@ -377,6 +379,11 @@ void PrintSettingsDialog::showTested() {
             "Принтер не проверен: оборотные стороны напечатаются в обратном порядке, начиная с "
             "последнего листа. Проверьте его на двух листах, чтобы они печатались так, как "
             "нужно этому принтеру."));
+    }
+    // The dialog grows for a longer line; the user's own width stays.
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), std::max(height(), heightForWidth(width())));
     }
     // The turn the test found; an untested printer keeps the turn chosen by hand the time
     // before, not one that a tested printer's test found.
