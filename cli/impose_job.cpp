@@ -60,6 +60,7 @@ PdfJobResult runImposeJob(const Options& options) {
         }
         job.paper = options.paper ? *options.paper : sheets::localePaperSize();
         job.turnBacks = options.turnBacks;
+        job.backsOrder = options.backsOrder;
         job.duplex = options.duplex;
         job.binding = options.binding;
         job.turnPages = options.turnPages;

@@ -27,6 +27,7 @@ enum : int {
     kNoPad,
     kSignature,
     kTurnBacks,
+    kBacksOrder,
     kDuplex,
     kPrint,
     kCopies,
@@ -52,6 +53,7 @@ const option kLongOptions[] = {
     {"no-pad", no_argument, nullptr, kNoPad},
     {"signature", required_argument, nullptr, kSignature},
     {"turn-backs", no_argument, nullptr, kTurnBacks},
+    {"backs-order", required_argument, nullptr, kBacksOrder},
     {"duplex", no_argument, nullptr, kDuplex},
     {"print", required_argument, nullptr, kPrint},
     {"copies", required_argument, nullptr, kCopies},
@@ -128,6 +130,7 @@ private:
     bool m_imposeGiven = false;
     bool m_copiesGiven = false;
     bool m_bindingGiven = false;
+    bool m_backsOrderGiven = false;
     std::vector<std::string> m_positional;
 };
 
@@ -197,6 +200,17 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
         }
         case kTurnBacks:
             o.turnBacks = true;
+            return std::nullopt;
+        case kBacksOrder:
+            if (value == "reverse") {
+                o.backsOrder = sheets::BacksOrder::Reverse;
+            } else if (value == "same") {
+                o.backsOrder = sheets::BacksOrder::Same;
+            } else {
+                return UsageError{"порядок оборотных сторон — reverse или same, а не " +
+                                  quotedText(value)};
+            }
+            m_backsOrderGiven = true;
             return std::nullopt;
         case kDuplex:
             o.duplex = true;
@@ -334,6 +348,7 @@ std::optional<UsageError> Parser::conflict() const {
         for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
                                           {o.paper.has_value(), "--paper"},
                                           {o.turnBacks, "--turn-backs"},
+                                          {m_backsOrderGiven, "--backs-order"},
                                           {o.duplex, "--duplex"},
                                           {o.printer.has_value(), "--print"},
                                           {m_bindingGiven, "--binding"},
@@ -372,6 +387,7 @@ std::optional<UsageError> Parser::conflict() const {
     if (!o.twoSided) {
         for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
                                           {o.turnBacks, "--turn-backs"},
+                                          {m_backsOrderGiven, "--backs-order"},
                                           {o.duplex, "--duplex"},
                                           {m_bindingGiven, "--binding"}}) {
             if (given) {
@@ -379,6 +395,13 @@ std::optional<UsageError> Parser::conflict() const {
                              " действует только при двусторонней печати (-2)");
             }
         }
+    }
+    // The order of the backs means something only where backs are printed by hand.
+    if (m_backsOrderGiven && o.duplex) {
+        return error("параметр --backs-order не сочетается с --duplex");
+    }
+    if (m_backsOrderGiven && o.side == Side::Front) {
+        return error("параметр --backs-order не сочетается с --side front");
     }
     return std::nullopt;
 }

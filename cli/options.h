@@ -18,6 +18,7 @@
 
 #include "binding.h"
 #include "layout.h"
+#include "manual_duplex.h"
 #include "paper_size.h"
 
 namespace listoran::cli {
@@ -53,7 +54,10 @@ struct Options {
     std::optional<bool> pad;
     // Unset: the printer's default paper with --print, else the locale's.
     std::optional<sheets::PaperSize> paper;
-    bool turnBacks = false;                           // backs rotated by 180°
+    bool turnBacks = false;  // backs rotated by 180°
+    // (-2, the backs file or --print --side back) the order the backs go in, as the printer
+    // takes the stack of fronts back: the back list's, last sheet first, or the sheets' own.
+    sheets::BacksOrder backsOrder = sheets::BacksOrder::Reverse;
     sheets::Binding binding = sheets::Binding::Left;  // (-2) where the booklet is bound
     bool turnPages = true;  // pages standing the other way than most turned into their cells
     // Points kept free on every edge of every sheet. Unset: the printer's unprintable margin

@@ -16,7 +16,8 @@ namespace listoran::document {
 
 // The dialog's object name is "PrinterTestQuestion"; its answer buttons are "AnswerASame",
 // "AnswerAOpposite", "AnswerBSame", "AnswerBOpposite" and "AnswerOverFront", with «Отмена»
-// ("CancelButton"). Nothing when the user cancels.
+// ("CancelButton"). Nothing when the user cancels (also with Escape). The first answer has the
+// focus; Tab goes through the answers in this order, and Enter or the space bar picks one.
 std::optional<sheets::TestAnswer> askPrinterTestAnswer(QWidget* parent, const QString& printer);
 
 }  // namespace listoran::document

@@ -11,7 +11,18 @@
 
 namespace listoran::document {
 
+// The PDF document's bytes. Raise std::invalid_argument for a paper without a size.
 std::string printerTestFronts(const sheets::PaperSize& paper);  // pages "1", "2"
 std::string printerTestBacks(const sheets::PaperSize& paper);   // pages "А", "Б"
+
+// Where things stand on a test page, in parts of its width (x) and height (y) from its top
+// left corner, so that the question's pictures of a sheet show them where the paper has them.
+// The arrow stands left of the character and above the middle: seen through the paper from
+// the back it lands elsewhere than the back's own arrow, whichever way the sheet was turned.
+inline constexpr double kTestLineY = 0.07;           // the middle of the line of instruction
+inline constexpr double kTestCharacterHeight = 0.4;  // the character's font size
+inline constexpr double kTestArrowX = 0.18;
+inline constexpr double kTestArrowTailY = 0.46;
+inline constexpr double kTestArrowTipY = 0.2;
 
 }  // namespace listoran::document

@@ -37,8 +37,11 @@ StackMove testStackMove(bool printedSideUp);
 // длинный (боковой) край и положите во входной лоток напечатанной стороной вверх.»
 QString stackMoveWords(const StackMove& move);
 
-// The picture of the move: the stack in the output tray, its turn over the edge, the stack in
-// the input tray with its printed side up or down (unknown: both shown as a question).
+// The picture of the move: the stack in the output tray, its turn over the edge (the side edge
+// as a book's page, the top edge as a calendar's), the stack in the input tray with its printed
+// side up or down (unknown: a question mark on it), each with a caption. Drawn in the widget's
+// palette colours and scaled to the widget; its accessible name is the move's words, its
+// accessible description tells the picture.
 class StackMovePicture : public QWidget {
 public:
     explicit StackMovePicture(const StackMove& move, QWidget* parent = nullptr);
@@ -51,10 +54,12 @@ private:
     StackMove m_move;
 };
 
-// A dialog (object name "StackMoveDialog") with `before` (what has happened), the picture
-// (object name "StackMovePicture"), the move's words (a QLabel "StackMoveWords") and `after`
-// (what comes next). With continueText: a default button of that text ("ContinueButton") and
-// «Отмена» ("CancelButton"), true when the first was pressed; without: one «OK» button, true.
+// A dialog (object name "StackMoveDialog") with `before` (what has happened, a QLabel
+// "StackMoveBefore"), the picture (object name "StackMovePicture"), the move's words (a QLabel
+// "StackMoveWords") and `after` (what comes next, "StackMoveAfter"); an empty text gets no
+// label. With continueText: a default button of that text ("ContinueButton") and «Отмена»
+// ("CancelButton"), true when the first was pressed, false for «Отмена» and Escape; without:
+// one «OK» button ("OkButton"), true however it is closed.
 bool showStackMove(QWidget* parent, const QString& before, const StackMove& move,
                    const QString& after, const QString& continueText = {});
 

@@ -451,6 +451,50 @@ std::optional<int> sendCancellable(const std::string& printer, const PrintJob& p
     }
 }
 
+// Fills in the uuids that the list of destinations left out, as the scheduler's own queues
+// have them: libcups does not pass on their printer-uuid. A printer the scheduler does not
+// know (one found on the network) keeps none, and so do all when it does not answer the
+// question.
+void addUuids(const ServerCall& call, std::vector<Printer>& printers) {
+    if (std::all_of(printers.begin(), printers.end(),
+                    [](const Printer& p) { return !p.uuid.empty(); })) {
+        return;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const kAsked[] = {"printer-name", "printer-uuid"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(kAsked)), nullptr, kAsked);
+    const std::unique_ptr<ipp_t, decltype(&ippDelete)> response(
+        cupsDoRequest(call.http(), request, "/"), &ippDelete);
+    if (!response || failed(ippGetStatusCode(response.get()))) {
+        call.checkServer();
+        return;
+    }
+    // One group of attributes for each printer, the groups parted by a nameless attribute.
+    std::string name;
+    std::string uuid;
+    const auto take = [&] {
+        for (Printer& printer : printers) {
+            if (printer.name == name && printer.uuid.empty()) printer.uuid = uuid;
+        }
+        name.clear();
+        uuid.clear();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
+         a = ippNextAttribute(response.get())) {
+        const char* attribute = ippGetName(a);
+        if (attribute == nullptr) {
+            take();
+            continue;
+        }
+        const char* value = ippGetString(a, 0, nullptr);
+        if (value == nullptr) continue;
+        if (std::string_view(attribute) == "printer-name") name = value;
+        if (std::string_view(attribute) == "printer-uuid") uuid = value;
+    }
+    take();
+}
+
 }  // namespace
 
 std::vector<Printer> listPrinters(const Progress& progress) {
@@ -462,12 +506,16 @@ std::vector<Printer> listPrinters(const Progress& progress) {
     for (int i = 0; i < list.count; ++i) {
         const cups_dest_t& dest = list.dests[i];
         if (dest.is_default) defaultName = dest.name;
-        if (dest.instance == nullptr) printers.push_back({dest.name, false, {}});
+        if (dest.instance == nullptr) {
+            const char* uuid = cupsGetOption("printer-uuid", dest.num_options, dest.options);
+            printers.push_back({dest.name, false, uuid != nullptr ? uuid : ""});
+        }
     }
     // Option sets alone, of printers the server no longer lists.
     if (printers.empty()) noPrinters();
     // A saved option set may be the default; its printer then is.
     for (Printer& printer : printers) printer.isDefault = printer.name == defaultName;
+    addUuids(call, printers);
     return printers;
 }
 

@@ -92,6 +92,7 @@ std::vector<ImposedSide> SheetJob::sides(SheetSet set,
     }
     const Side side = set == SheetSet::Fronts ? Side::Front : Side::Back;
     std::vector<ImposedSide> all = imposedSides(m_layout, side, turned, m_sourcePages);
+    std::vector<ImposedSide> chosen;
     if (!lines) {
         if (side == Side::Back && m_layout.job().twoSided) {
             // The back list begins with the last sheet's back; a last sheet without one gets a
@@ -100,11 +101,16 @@ std::vector<ImposedSide> SheetJob::sides(SheetSet set,
                 static_cast<std::size_t>(m_layout.sheetCount() - m_layout.lineCount(Side::Back));
             all.insert(all.begin(), missing, ImposedSide{{}, turned});
         }
-        return all;
+        chosen = std::move(all);
+    } else {
+        chosen.reserve(lines->size());
+        for (int line : *lines) chosen.push_back(all.at(static_cast<std::size_t>(line)));
     }
-    std::vector<ImposedSide> chosen;
-    chosen.reserve(lines->size());
-    for (int line : *lines) chosen.push_back(all.at(static_cast<std::size_t>(line)));
+    // A printer that takes the stack back as it came meets the first sheet's front first: the
+    // backs go the other way round, the blank back of a last sheet without one at the end.
+    if (side == Side::Back && backsOrder == BacksOrder::Same) {
+        std::reverse(chosen.begin(), chosen.end());
+    }
     return chosen;
 }
 
@@ -210,8 +216,9 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
                 SheetSet set, const std::optional<std::vector<int>>& lines,
                 const Progress& progress) {
     const std::vector<ImposedSide> oneSet = job.sides(set, lines);
-    // Each set of backs is already last sheet first, and the sets are alike, so the whole
-    // stack reversed is the sets repeated.
+    // Each set of backs is already in the order the stack goes back in (last sheet first, or
+    // in sheet order), and the sets are alike, so the whole stack in that order is the sets
+    // repeated.
     std::vector<ImposedSide> sides;
     sides.reserve(oneSet.size() * static_cast<std::size_t>(std::max(job.copies, 1)));
     for (int copy = 0; copy < job.copies; ++copy) {

@@ -54,7 +54,7 @@ public:
     std::int32_t sourcePages() const { return m_sourcePages; }
 
     PaperSize paper = kPaperA4;
-    bool turnBacks = false;           // backs rotated by 180° on their sheets
+    bool turnBacks = false;  // backs rotated by 180° on their sheets
     // The order in which the backs are printed, as the printer takes the stack of fronts back
     // (see manual_duplex.h). Same prints them in sheet order, the whole of sides(Backs, lines)
     // reversed; it changes neither the back list nor its lines' numbers.
@@ -70,8 +70,9 @@ public:
     // The sides of a set. Without lines, the whole set, where every sheet has its back: the
     // backs of a layout whose last sheet has none start with a blank back in its place, so
     // that the stack turned over meets its fronts. lines: only these lines of the set's list,
-    // in this order (not for Duplex). Raises std::out_of_range for a line the list does not
-    // have.
+    // in this order (not for Duplex). With backsOrder Same, the backs are that sequence
+    // reversed: sheet order, the blank back last. Raises std::out_of_range for a line the
+    // list does not have.
     std::vector<ImposedSide> sides(SheetSet set,
                                    const std::optional<std::vector<int>>& lines = {}) const;
 
@@ -125,10 +126,10 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
 // Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
 // the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
 // turn on. The job holds the job's copies of the sides one after another: the fronts' sets
-// come out in sheet order and the backs' reversed over the whole stack, as the stack is fed
-// back. Returns the job's number. Raises SheetError: NothingToPrint when the sides have no
-// page, the failures of printPdf, NotPdf, DocumentChanged, and Cancelled (then no job is left
-// half-sent).
+// come out in sheet order, and the backs' in the job's backsOrder over the whole stack, as the
+// stack is fed back. Returns the job's number. Raises SheetError: NothingToPrint when the sides
+// have no page, the failures of printPdf, NotPdf, DocumentChanged, and Cancelled (then no job is
+// left half-sent).
 int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
                 SheetSet set, const std::optional<std::vector<int>>& lines = {},
                 const Progress& progress = {});

@@ -87,6 +87,12 @@ TEST_F(Impose, RefusesEachBadOptionWithStatus2AndWritesNothing) {
         {{"--binding", "top"},
          "listoran-layout: параметр --binding действует только при двусторонней печати"},
         {{"-2", "--binding", "bottom"}, "listoran-layout: край переплёта — left, right или top"},
+        {{"--backs-order", "same"},
+         "listoran-layout: параметр --backs-order действует только при двусторонней печати"},
+        {{"-2", "--duplex", "--backs-order", "same"},
+         "listoran-layout: параметр --backs-order не сочетается с --duplex"},
+        {{"-2", "--backs-order", "last"},
+         "listoran-layout: порядок оборотных сторон — reverse или same, а не «last»"},
         {{"--margin", "5"}, "listoran-layout: поля — число с единицей mm, in или pt"},
         // Half the short side of A4 leaves no room on the sheet.
         {{"-2", "-n4", "--margin", "105mm"},
@@ -233,6 +239,37 @@ TEST_F(Impose, TurnBacksTurnsOnlyTheBacks) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 4), (std::vector<std::string>{"7 8 1 2"}));
     EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 4), (std::vector<std::string>{"6 5 4 3"}));
+}
+
+// For a printer that takes the stack back as it gave it, the backs go in sheet order: the first
+// sheet's back first and the blank back of a last sheet without one last, each turned when asked.
+// The fronts stay as they are.
+TEST_F(Impose, TheBacksOrderPutsTheBacksInSheetOrder) {
+    makeDocument(10);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> fronts, backs;
+    } cases[] = {
+        {{"-n4", "--no-pad", "1", "6", "--backs-order", "same"}, {"6 1", "4 3"}, {"2 5", "_ _"}},
+        {{"-n4", "--no-pad", "1", "6", "--backs-order", "same", "--turn-backs"},
+         {"6 1", "4 3"},
+         {"5 2", "_ _"}},
+        {{"-n4", "--backs-order", "same", "--turn-backs"},
+         {"_ 1", "10 3", "8 5"},
+         {"_ 2", "9 4", "7 6"}},
+        {{"-n4", "--backs-order", "reverse", "--turn-backs"},
+         {"_ 1", "10 3", "8 5"},
+         {"7 6", "9 4", "_ 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args{"-2", "--force"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(sheetCells(file("doc-sheets-front.pdf"), 2), c.fronts);
+        EXPECT_EQ(sheetCells(file("doc-sheets-back.pdf"), 2), c.backs);
+    }
 }
 
 }  // namespace

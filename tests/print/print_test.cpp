@@ -23,6 +23,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -185,10 +186,24 @@ protected:
 
 TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
     std::vector<std::pair<std::string, bool>> listed;
-    for (const Printer& printer : listPrinters()) listed.emplace_back(printer.name, printer.isDefault);
+    for (const Printer& printer : listPrinters())
+        listed.emplace_back(printer.name, printer.isDefault);
     EXPECT_THAT(listed, UnorderedElementsAre(std::pair{"test", true}, std::pair{"stopped", false},
-                                             std::pair{"rejecting", false},
-                                             std::pair{"pdf", false}, std::pair{"duplex", false}));
+                                             std::pair{"rejecting", false}, std::pair{"pdf", false},
+                                             std::pair{"duplex", false}));
+}
+
+// Each queue carries the server's printer-uuid, which stays with the printer when its queue is
+// renamed: a printer's remembered settings are kept under it.
+TEST_F(PrintThroughCups, EachPrinterHasItsOwnUuid) {
+    std::set<std::string> uuids;
+    for (const Printer& printer : listPrinters()) {
+        SCOPED_TRACE(printer.name);
+        EXPECT_THAT(printer.uuid, testing::StartsWith("urn:uuid:"));
+        EXPECT_GT(printer.uuid.size(), std::string_view("urn:uuid:").size());
+        uuids.insert(printer.uuid);
+    }
+    EXPECT_EQ(uuids.size(), listPrinters().size()) << "two printers share a uuid";
 }
 
 // A printer with a PPD lists its papers and its default one; one that is not there is said to be
@@ -336,6 +351,44 @@ TEST_F(PrintThroughCups, TheProgramSendsTheImposedSidesOfOneList) {
         runProgram({"--impose", input, "-2", "-n4", "--print", "stopped", "--side", "front"});
     EXPECT_EQ(refused.status, 4);
     EXPECT_THAT(refused.err, testing::StartsWith("listoran-layout: принтер «stopped» остановлен"));
+}
+
+// --print --side back for a printer that takes the stack back as it gave it: the backs arrive
+// first sheet first, the blank back of the last sheet without one last, turned and in sets
+// when asked; the back list's order is the default.
+TEST_F(PrintThroughCups, TheBacksArriveInTheOrderAsked) {
+    const fs::path book = m_scratch.path() / "book.pdf";
+    makeNumberedPdf(book, std::vector<PageShape>(6, {595, 842, 0}));
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> pages;  // each side's page numbers, left to right
+        int rotation;                    // of every page number
+    };
+    const Case cases[] = {
+        {{}, {"", "2 5"}, 0},
+        {{"--backs-order", "reverse"}, {"", "2 5"}, 0},
+        {{"--backs-order", "same"}, {"2 5", ""}, 0},
+        {{"--backs-order", "same", "--turn-backs"}, {"5 2", ""}, 2},
+        {{"--backs-order", "same", "--copies", "2"}, {"2 5", "", "2 5", ""}, 0},
+        {{"--turn-backs", "--copies", "2"}, {"", "5 2", "", "5 2"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args{"--impose", book.string(), "-2",     "-n4", "--no-pad",
+                                      "--print",  "test",        "--side", "back"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = runProgram(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено")))
+            << r.err;
+        const auto arrived = waitForArrival(std::stoi(m[1]));
+        ASSERT_TRUE(arrived) << "the job did not come out of the queue";
+        EXPECT_EQ(shownPages(*arrived), c.pages);
+        for (const TextPage& side : readTextPages(*arrived)) {
+            for (const PlacedWord& word : side.words) EXPECT_EQ(word.rotation, c.rotation);
+        }
+    }
 }
 
 // The private print server's scheduler stopped by SIGSTOP for the life of the object: to its

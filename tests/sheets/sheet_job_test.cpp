@@ -110,6 +110,59 @@ TEST(SheetJob, GivesALastSheetWithoutABackABlankOneWhereTheBacksStart) {
     EXPECT_TRUE(SheetJob(layoutOf({1, 6, 4, false}), "book.pdf", 6).sides(SheetSet::Backs).empty());
 }
 
+// The backs in the order a printer takes the stack of fronts back: in sheet order (Same) they
+// are the back list's sequence turned round, the given lines too and the blank back of a last
+// sheet without one last. The fronts, the duplex document and the count of blank sheets stay.
+TEST(SheetJob, PutsTheBacksInTheOrderThePrinterTakesTheStackBackIn) {
+    struct Case {
+        const char* name;
+        Job layout;
+        std::int32_t documentPages;
+        bool turnBacks;
+        std::optional<std::vector<int>> lines;
+        std::vector<ImposedSide> reverse;
+        std::vector<ImposedSide> same;
+    };
+    const Case cases[] = {
+        {"a last sheet without a back, turned",
+         {1, 6, 4, true},
+         6,
+         true,
+         std::nullopt,
+         {{{}, true}, {{2, 5}, true}},
+         {{{2, 5}, true}, {{}, true}}},
+        {"padded past the document's end",
+         {1, 16, 4, true},
+         14,
+         false,
+         std::nullopt,
+         {{{8, 9}}, {{6, 11}}, {{4, 13}}, {{2, kBlank}}},
+         {{{2, kBlank}}, {{4, 13}}, {{6, 11}}, {{8, 9}}}},
+        {"selected lines",
+         {1, 16, 4, true},
+         16,
+         false,
+         std::vector{0, 2},
+         {{{8, 9}}, {{4, 13}}},
+         {{{4, 13}}, {{8, 9}}}},
+        {"one page a side", {1, 3, 2, true}, 3, false, std::nullopt, {{}, {{2}}}, {{{2}}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
+        job.turnBacks = c.turnBacks;
+        const std::vector<ImposedSide> fronts = job.sides(SheetSet::Fronts, c.lines);
+        const std::vector<ImposedSide> duplex = job.sides(SheetSet::Duplex);
+        const int blank = job.blankSheets(SheetSet::Backs, c.lines);
+        EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.reverse);
+        job.backsOrder = BacksOrder::Same;
+        EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.same);
+        EXPECT_EQ(job.sides(SheetSet::Fronts, c.lines), fronts);
+        EXPECT_EQ(job.sides(SheetSet::Duplex), duplex);
+        EXPECT_EQ(job.blankSheets(SheetSet::Backs, c.lines), blank);
+    }
+}
+
 // Pages 1..16 of a 4-page document: sheets 3 and 4 (fronts 12,5 and 10,7; backs 6,11 and
 // 8,9) show no page of it.
 TEST(SheetJob, CountsTheSheetsWithoutAPageOfTheDocument) {
