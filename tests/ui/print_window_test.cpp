@@ -524,12 +524,18 @@ private slots:
         if (withPrinters()) QSKIP("the print server has printers");
         buildBooklet();
         ModalAnswers answers;
-        answers.thenOk();
+        answers.thenOk().thenOk();
         form->PrintFrontsClick();
-        QCOMPARE(answers.seen().size(), std::size_t{1});
-        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        // The printer test's chooser closes as the print dialog does.
+        form->TestPrinterClick();
+        QVERIFY2(answers.seen().size() == 2, qPrintable(answers.seenTexts()));
+        for (const ModalAnswers::Seen& seen : answers.seen()) {
+            QCOMPARE(seen.name, QStringLiteral("errorReport"));
+        }
         QCOMPARE(answers.seen().front().text,
                  QStringLiteral("Печать невозможна: в системе нет ни одного принтера."));
+        QCOMPARE(answers.seen().back().text,
+                 QStringLiteral("Принтер не проверен: в системе нет ни одного принтера."));
         QVERIFY(jobIds().empty());
     }
 
