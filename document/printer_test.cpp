@@ -54,7 +54,6 @@ public:
         m_test = buttons->addButton(QStringLiteral("Проверить"), QDialogButtonBox::AcceptRole);
         m_test->setObjectName(QStringLiteral("TestButton"));
         m_test->setDefault(true);
-        m_test->setEnabled(false);
         QPushButton* cancel =
             buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("CancelButton"));
@@ -92,6 +91,16 @@ public:
     }
     const std::optional<sheets::SheetError>& error() const { return m_error; }
 
+    void accept() override {
+        // Pressed before the printers are listed: the test starts once they are.
+        if (property("busy").toBool()) {
+            m_acceptWhenListed = true;
+            m_test->setEnabled(false);
+            return;
+        }
+        QDialog::accept();
+    }
+
 private:
     void showPrinters(const std::vector<sheets::Printer>& printers) {
         m_printers = printers;
@@ -101,8 +110,8 @@ private:
             m_printer->addItem(QString::fromStdString(printer.name));
         }
         m_printer->setCurrentIndex(printers.empty() ? -1 : preselected);
-        m_test->setEnabled(!printers.empty());
         setProperty("busy", false);
+        if (m_acceptWhenListed) QDialog::accept();
     }
 
     std::shared_ptr<std::atomic<bool>> m_wanted;  // shared with the listing still out
@@ -110,6 +119,7 @@ private:
     QPushButton* m_test;
     std::vector<sheets::Printer> m_printers;
     std::optional<sheets::SheetError> m_error;
+    bool m_acceptWhenListed = false;
 };
 
 // Runs a step that cancelling may stop: false when it was stopped.

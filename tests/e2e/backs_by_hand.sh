@@ -114,7 +114,7 @@ echo "ok: «Отмена» in the chooser sends nothing"
 document_command 2 'Проверить принтер…'
 wait_for_focus '^Проверка принтера$' 'printer chooser'
 chooser=$focused
-sleep 1
+# Pressed at once: the test starts when the printers are listed.
 click_button_before_last "$chooser" "«Проверить» in the printer chooser"
 wait_until_closed "$chooser" "the printer chooser"
 answer_printer_test 1 'from the menu'
