@@ -163,18 +163,7 @@ private:
     }
 
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
-    void buildBooklet() {
-        const QString path = filePath(folder, QStringLiteral("booklet.pdf"));
-        listoran::test::makeNumberedPdf(path.toStdString(),
-                                        std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
-        form->openDocument(path);
-        click(c().RadioButton4);
-        click(c().RadioButton2);
-        retype(c().SpinEdit2, QStringLiteral("16"));
-        click(c().Button2);
-        QCOMPARE(windowdriver::lines(c().ListBox1),
-                 QStringList({"16,1,", "14,3,", "12,5,", "10,7,"}));
-    }
+    void buildBooklet() { QVERIFY(windowdriver::buildBooklet(*form, c(), folder)); }
 
     // Runs a print step; the sheets of the one job it sent, or nothing (a failure is
     // recorded) when it sent none or more than one.
