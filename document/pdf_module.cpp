@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_module.h"
 
+#include <QString>
+
 #include "pdf_document.h"
 #include "print_settings_dialog.h"
+#include "printable_text.h"
+#include "printer_test.h"
+#include "stack_move.h"
 
 namespace listoran::document {
 namespace {
@@ -21,9 +26,32 @@ public:
         return chosen;
     }
 
-    void testPrinter(QWidget*) override {}
+    void testPrinter(QWidget* parent) override {
+        const std::optional<sheets::Printer> printer = choosePrinterToTest(
+            parent,
+            [](const sheets::Progress& progress) { return sheets::listPrinters(progress); });
+        if (printer) runPrinterTest(parent, *printer, std::nullopt);
+    }
 
-    void showFrontsSent(QWidget*, const FrontsSent&) override {}
+    void showFrontsSent(QWidget* parent, const FrontsSent& sent) override {
+        const QString printer = QString::fromStdString(quotedText(sent.settings.printer));
+        const QString before =
+            QStringLiteral("Лицевые стороны отправлены на принтер %1: листов — %2.")
+                .arg(printer)
+                .arg(sent.sheets);
+        QString after = QStringLiteral("Когда они напечатаются, выберите «%1».")
+                            .arg(QString::fromStdString(sent.backsCommand));
+        if (!sent.settings.tested) {
+            after += QStringLiteral(
+                         "\n\nПринтер %1 не проверен: оборотные стороны напечатаются в обратном "
+                         "порядке, начиная с последнего листа. Чтобы узнать, как этот принтер "
+                         "принимает стопку обратно, выберите «Документ → Проверить принтер…».")
+                         .arg(printer);
+        }
+        showStackMove(parent, before,
+                      stackMoveOf(sent.pagesPerSheet, sent.settings.binding, sent.settings.tested),
+                      after);
+    }
 
 private:
     std::optional<PrintSettings> m_last;  // the backs are printed where the fronts were

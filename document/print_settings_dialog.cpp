@@ -6,22 +6,24 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QFutureWatcher>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPromise>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <utility>
-#include <variant>
 
+#include "application_title.h"
+#include "off_thread.h"
 #include "paper_size.h"
+#include "printer_test.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
+#include "tested_printers.h"
 
 namespace listoran::document {
 
@@ -70,36 +72,6 @@ constexpr BindingChoice kBindings[] = {
      "Листают снизу вверх, как календарь: широкие страницы крупнее на листе"},
 };
 
-template <typename T>
-using Answer = std::variant<T, sheets::SheetError>;
-
-// Asks `question` on a thread of the pool and gives its answer, or its error, to `use` on the
-// thread of `context`, unless `context` is gone by then.
-template <typename T, typename Question, typename Use>
-void askOffThread(QObject* context, Question question, Use use) {
-    auto promise = std::make_shared<QPromise<Answer<T>>>();
-    auto* watcher = new QFutureWatcher<Answer<T>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, use = std::move(use)] {
-                         watcher->deleteLater();
-                         if (watcher->future().resultCount() > 0) use(watcher->result());
-                     });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, question = std::move(question)] {
-        try {
-            promise->addResult(Answer<T>(std::in_place_index<0>, question()));
-        } catch (const sheets::SheetError& e) {
-            promise->addResult(Answer<T>(std::in_place_index<1>, e));
-        } catch (const std::exception& e) {
-            promise->addResult(
-                Answer<T>(std::in_place_index<1>,
-                          sheets::SheetError(sheets::Failure::PrintSystem, e.what())));
-        }
-        promise->finish();
-    });
-}
-
 }  // namespace
 
 // What the questions still out share with the dialog: whether their answers are still wanted.
@@ -113,12 +85,14 @@ struct PrintSettingsDialog::Asking {
 
 PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const PrintRequest& request,
                                          const std::optional<PrintSettings>& last,
-                                         PrinterSource printers, PaperSource papers)
+                                         PrinterSource printers, PaperSource papers,
+                                         PrinterTest test)
     : QDialog(parent),
       m_duplexOffered(request.twoSided && side == Side::Front),
       m_backsOfFronts(side == Side::Back && last),
       m_last(last),
       m_papers(std::move(papers)),
+      m_test(std::move(test)),
       m_asking(std::make_shared<Asking>()) {
     setWindowTitle(side == Side::Front ? QStringLiteral("Печать лицевых сторон")
                                        : QStringLiteral("Печать оборотных сторон"));
@@ -135,7 +109,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_turnBacks->setObjectName(QStringLiteral("turnBacksBox"));
     m_turnBacks->setToolTip(
         QStringLiteral("Для принтеров, у которых обороты иначе выходят вверх ногами"));
-    m_turnBacks->setChecked(last && last->turnBacks);
     // Fronts are never turned; the choice is shown so that it can be seen before the backs.
     m_turnBacks->setEnabled(side == Side::Back);
 
@@ -189,6 +162,28 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_duplex->setChecked(m_duplexOffered && last && last->duplex);
     offerDuplex(false);
 
+    m_tested = new QLabel(this);
+    m_tested->setObjectName(QStringLiteral("testedPrinterLine"));
+    m_tested->setWordWrap(true);
+    // Wide enough for a few lines of what the test found.
+    m_tested->setMinimumWidth(m_tested->fontMetrics().averageCharWidth() * 56);
+    m_testPrinter = new QPushButton(QStringLiteral("Проверить принтер…"), this);
+    m_testPrinter->setObjectName(QStringLiteral("testPrinterButton"));
+    m_testPrinter->setToolTip(
+        QStringLiteral("Два проверочных листа: как принтер принимает стопку обратно"));
+    m_testPrinter->setAutoDefault(false);
+    m_testPrinter->setVisible(bool(m_test));
+    m_forgetPrinter = new QPushButton(QStringLiteral("Забыть"), this);
+    m_forgetPrinter->setObjectName(QStringLiteral("forgetPrinterButton"));
+    m_forgetPrinter->setToolTip(QStringLiteral("Забыть, что нашла проверка этого принтера"));
+    m_forgetPrinter->setAutoDefault(false);
+    connect(m_testPrinter, &QPushButton::clicked, this, [this] { testPrinter(); });
+    connect(m_forgetPrinter, &QPushButton::clicked, this, [this] { forgetPrinter(); });
+    auto* testButtons = new QHBoxLayout;
+    testButtons->addWidget(m_testPrinter);
+    testButtons->addWidget(m_forgetPrinter);
+    testButtons->addStretch();
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_print = buttons->button(QDialogButtonBox::Ok);
     m_print->setText(QStringLiteral("Печать"));
@@ -210,9 +205,12 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
         form->addRow(QString(), reason);
     }
     form->addRow(m_duplex);
+    form->addRow(m_tested);
+    form->addRow(testButtons);
     form->addRow(buttons);
     connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { showPaperMargin(); });
 
+    showTested();
     setBusy(true);
     const std::shared_ptr<Asking> asking = m_asking;
     askOffThread<std::vector<sheets::Printer>>(
@@ -246,10 +244,13 @@ void PrintSettingsDialog::accept() {
 void PrintSettingsDialog::setBusy(bool busy) {
     m_busy = busy;
     setProperty("busy", busy);
+    // The test prints on the chosen paper: once the printer's papers are known.
+    m_testPrinter->setEnabled(!busy && chosenPrinter().has_value());
     if (!busy && m_acceptWhenReady) QDialog::accept();
 }
 
 void PrintSettingsDialog::showPrinters(const std::vector<sheets::Printer>& printers) {
+    m_printers = printers;
     QString preselected;
     for (const sheets::Printer& printer : printers) {
         const QString name = QString::fromStdString(printer.name);
@@ -289,6 +290,7 @@ void PrintSettingsDialog::askPapers() {
     const std::string printer = m_printer->currentText().toStdString();
     const int asked = ++m_papersAsked;
     offerDuplex(false);
+    showTested();
     m_paper->clear();
     if (!m_papers || printer.empty()) {
         showPapers(printer, {});
@@ -355,6 +357,61 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
     offerDuplex(offered.twoSided);
 }
 
+std::optional<sheets::Printer> PrintSettingsDialog::chosenPrinter() const {
+    const int index = m_printer->currentIndex();
+    if (index < 0 || std::size_t(index) >= m_printers.size()) return std::nullopt;
+    return m_printers[std::size_t(index)];
+}
+
+void PrintSettingsDialog::showTested() {
+    const std::optional<sheets::Printer> printer = chosenPrinter();
+    m_found = printer ? testedPrinter(*printer) : std::nullopt;
+    m_forgetPrinter->setEnabled(m_found.has_value());
+    if (!printer) {
+        m_tested->clear();
+        return;
+    }
+    if (m_found) {
+        m_tested->setText(
+            QStringLiteral("Принтер проверен: %1.").arg(testedPrinterWords(*m_found)));
+    } else {
+        m_tested->setText(QStringLiteral(
+            "Принтер не проверен: оборотные стороны напечатаются в обратном порядке, начиная с "
+            "последнего листа. Проверьте его на двух листах, чтобы они печатались так, как "
+            "нужно этому принтеру."));
+    }
+    // The dialog grows for a longer line; the user's own width stays.
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), std::max(height(), heightForWidth(width())));
+    }
+    // The turn the test found; an untested printer keeps the turn chosen by hand the time
+    // before, not one that a tested printer's test found.
+    m_turnBacks->setChecked(m_found ? m_found->turnBacks
+                                    : m_last && !m_last->tested && m_last->turnBacks);
+}
+
+void PrintSettingsDialog::testPrinter() {
+    const std::optional<sheets::Printer> printer = chosenPrinter();
+    if (!printer || !m_test || m_busy) return;
+    const QVariantList paper = m_paper->currentData().toList();
+    try {
+        m_test(this, *printer, {paper.value(0).toDouble(), paper.value(1).toDouble()});
+    } catch (const std::exception& e) {
+        QMessageBox::warning(
+            this, applicationTitle(),
+            QStringLiteral("Принтер не проверен: %1.").arg(QString::fromUtf8(e.what())));
+    }
+    showTested();
+}
+
+void PrintSettingsDialog::forgetPrinter() {
+    if (const std::optional<sheets::Printer> printer = chosenPrinter()) {
+        forgetTestedPrinter(*printer);
+    }
+    showTested();
+}
+
 PrintSettings PrintSettingsDialog::settings() const {
     const QVariantList paper = m_paper->currentData().toList();
     PrintSettings chosen;
@@ -366,6 +423,8 @@ PrintSettings PrintSettingsDialog::settings() const {
     chosen.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
     chosen.margin = m_margin->value() * sheets::kPointsPerMm;
     chosen.duplex = m_duplex->isEnabled() && m_duplex->isChecked();
+    chosen.tested = m_found;
+    chosen.backsOrder = m_found ? m_found->order : sheets::BacksOrder::Reverse;
     return chosen;
 }
 
@@ -377,6 +436,9 @@ std::optional<PrintSettings> askPrintSettings(QWidget* parent, Side side,
         [](const sheets::Progress& progress) { return sheets::listPrinters(progress); },
         [](const std::string& printer, const sheets::Progress& progress) {
             return sheets::printerPapers(printer, progress);
+        },
+        [](QWidget* parent, const sheets::Printer& printer, const sheets::PaperSize& paper) {
+            return runPrinterTest(parent, printer, paper);
         });
     const int answer = dialog.exec();
     if (dialog.error()) throw *dialog.error();

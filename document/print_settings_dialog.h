@@ -4,9 +4,11 @@
 // chosen printer's papers (its default preselected), whether the backs are turned by 180°, how
 // many sets of the sheets the one job holds, the margin kept free on the sheets' edges (the
 // printer's own for the chosen paper, unless changed) and, for two-sided sheets, the binding
-// edge and, on a printer that prints both sides, one job for both. The backs take the copies
-// and the binding of the fronts they follow: a set of backs fed with another count of fronts,
-// or laid out for another edge, would not meet them.
+// edge and, on a printer that prints both sides, one job for both. It says whether the chosen
+// printer was tested for printing the backs by hand and what was found, presets the turning of
+// the backs from it, and can test the printer again or forget what was found. The backs take the
+// copies and the binding of the fronts they follow: a set of backs fed with another count of
+// fronts, or laid out for another edge, would not meet them.
 
 #include <QDialog>
 #include <functional>
@@ -32,18 +34,24 @@ namespace listoran::document {
 using PrinterSource = std::function<std::vector<sheets::Printer>(const sheets::Progress&)>;
 using PaperSource =
     std::function<sheets::PrinterPapers(const std::string& printer, const sheets::Progress&)>;
+// Runs the printer test on the printer and paper (see printer_test.h): what it found, or nothing
+// when the user cancelled it. Raises as printing does.
+using PrinterTest = std::function<std::optional<sheets::ManualDuplex>(
+    QWidget* parent, const sheets::Printer& printer, const sheets::PaperSize& paper)>;
 
 // The dialog opens at once and asks the print server for its printers, then for the chosen
 // printer's papers, on a thread of the pool: a server that keeps it waiting keeps neither the
 // window nor the dialog's «Отмена» waiting. While it asks, «Печать» waits for the answer and the
 // dialog's "busy" property is true. A listing that fails closes the dialog; its error is then
-// error().
+// error(). «Проверить принтер…» ("testPrinterButton") tests the chosen printer on the chosen
+// paper with `test`, «Забыть» ("forgetPrinterButton") forgets what its test found; the line
+// "testedPrinterLine" says which it is.
 class PrintSettingsDialog : public QDialog {
 public:
     // last: what was chosen the time before, if anything.
     PrintSettingsDialog(QWidget* parent, Side side, const PrintRequest& request,
                         const std::optional<PrintSettings>& last, PrinterSource printers,
-                        PaperSource papers);
+                        PaperSource papers, PrinterTest test = {});
     ~PrintSettingsDialog() override;
 
     PrintSettings settings() const;
@@ -62,6 +70,12 @@ private:
     // The margin the chosen paper needs on this printer.
     void showPaperMargin();
     void offerDuplex(bool printerCan);
+    // The chosen printer as the server listed it.
+    std::optional<sheets::Printer> chosenPrinter() const;
+    // What its test found, the line that says so, and the backs' turn preset from it.
+    void showTested();
+    void testPrinter();
+    void forgetPrinter();
 
     QComboBox* m_printer;
     QComboBox* m_paper;
@@ -71,12 +85,18 @@ private:
     QComboBox* m_binding;
     QCheckBox* m_duplex;
     QPushButton* m_print;
+    QLabel* m_tested;
+    QPushButton* m_testPrinter;
+    QPushButton* m_forgetPrinter;
     bool m_duplexOffered;  // the sheets could go as one duplex job, if the printer can
     bool m_backsOfFronts;  // the backs of fronts printed before, which they must meet
     std::optional<PrintSettings> m_last;
     PaperSource m_papers;
-    std::shared_ptr<Asking> m_asking;  // shared with the questions still out
-    int m_papersAsked = 0;             // only the answer to the last question is shown
+    PrinterTest m_test;
+    std::vector<sheets::Printer> m_printers;      // as listed, in the printer box's order
+    std::optional<sheets::ManualDuplex> m_found;  // what the chosen printer's test found
+    std::shared_ptr<Asking> m_asking;             // shared with the questions still out
+    int m_papersAsked = 0;                        // only the answer to the last question is shown
     std::optional<sheets::SheetError> m_error;
     bool m_busy = false;
     bool m_acceptWhenReady = false;

@@ -369,7 +369,8 @@ StackMovePicture::StackMovePicture(const StackMove& move, QWidget* parent)
     setAccessibleName(stackMoveWords(move));
     setAccessibleDescription(pictureDescription(move));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize((Scenes(move, font()).outerSize() * 0.6).toSize());
+    // Smaller, its captions would shrink below the size of the dialog's own text.
+    setMinimumSize(Scenes(move, font()).outerSize().toSize());
 }
 
 QSize StackMovePicture::sizeHint() const {

@@ -7,8 +7,10 @@
 //   Panel1: ListBox1 front list, Button3 select all, Button5 copy, Panel4/Label14 mirror to back
 //   Panel2: ListBox2 back list,  Button4 select all, Button6 copy, Panel5/Label15 mirror to front
 //   Image1               scheme picture             Button1, N5  exit; N2, N3  help texts
-//   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, the
-//                        binding edge of two-sided sheets (BindingMenu), close
+//   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, test
+//                        how a printer takes back the stack of fronts (TestPrinterAction, no
+//                        document needed), the binding edge of two-sided sheets (BindingMenu),
+//                        close
 //
 // Every event runs the engine's handler for it (MainWindowLogic); then the window shows the
 // engine's state again. An error that ends a handler goes to the error report.
@@ -60,6 +62,7 @@ public:
     void SaveSheetsClick();
     void PrintFrontsClick();
     void PrintBacksClick();
+    void TestPrinterClick();
     void CloseDocumentClick();
     // Saving and printing once the folder or the printer is chosen.
     void saveSheetsTo(const QString& folder);

@@ -87,6 +87,7 @@ void TForm1::connectDocumentMenu() {
     connect(ui->SaveSheetsAction, &QAction::triggered, this, &TForm1::SaveSheetsClick);
     connect(ui->PrintFrontsAction, &QAction::triggered, this, &TForm1::PrintFrontsClick);
     connect(ui->PrintBacksAction, &QAction::triggered, this, &TForm1::PrintBacksClick);
+    connect(ui->TestPrinterAction, &QAction::triggered, this, &TForm1::TestPrinterClick);
     connect(ui->CloseDocumentAction, &QAction::triggered, this, &TForm1::CloseDocumentClick);
 
     // The binding edge of two-sided sheets, for saving; the print dialog starts from it.
@@ -308,6 +309,15 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
 void TForm1::PrintFrontsClick() { printSide(Side::Front); }
 void TForm1::PrintBacksClick() { printSide(Side::Back); }
 
+void TForm1::TestPrinterClick() {
+    qttranslation::useRussian();
+    // It needs no document: the module is loaded for it alone.
+    handle([this] {
+        withContext(QStringLiteral("Принтер не проверен"),
+                    [this] { documentModule().testPrinter(this); });
+    });
+}
+
 void TForm1::printSide(Side side) {
     qttranslation::useRussian();
     handle([&] {
@@ -361,17 +371,20 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
         message = QStringLiteral("Листы отправлены на принтер %1 для печати на обеих сторонах.")
                       .arg(printer);
     } else if (!fronts) {
-        message = QStringLiteral("Оборотные стороны отправлены на принтер %1.").arg(printer);
+        message = QStringLiteral("Оборотные стороны отправлены на принтер %1: листов — %2.")
+                      .arg(printer)
+                      .arg(job->sheets);
     } else if (m_logic.results[Side::Back].list.count() == 0) {
         message = QStringLiteral("Листы отправлены на принтер %1.").arg(printer);
     } else {
-        // The back list's own hint says how the stack goes back in.
-        message = QStringLiteral(
-                      "Лицевые стороны отправлены на принтер %1.\n\n"
-                      "Когда они напечатаются, вложите напечатанную стопку "
-                      "обратно в лоток. %2.\n\n"
-                      "Затем выберите «%3».")
-                      .arg(printer, ui->Label9->text(), ui->PrintBacksAction->text());
+        // The move of the stack for the backs, as the printer was found to take it back.
+        listoran::document::FrontsSent sent;
+        sent.settings = settings;
+        sent.pagesPerSheet = m_logic.shownLayout()->job().pagesPerSheet;
+        sent.sheets = job->sheets;
+        sent.backsCommand = ui->PrintBacksAction->text().toStdString();
+        documentModule().showFrontsSent(this, sent);
+        return;
     }
     QMessageBox::information(this, kTitle, message);
 }

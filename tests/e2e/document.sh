@@ -133,9 +133,12 @@ import -window "$dialog" "$shots/document_print_dialog.png" ||
 xdotool key Tab Tab Up || fail "xdotool could not set two copies in the print dialog."
 xdotool key Return || fail "xdotool could not press Return in the print dialog."
 wait_until_closed "$dialog" "the print dialog for the fronts"
-wait_for_message 'printing the fronts'
+# The move of the stack for the backs, its «OK» the default button.
+wait_for_focus '^Переложите стопку$' 'move of the stack after printing the fronts'
+move=$focused
 wait_for_jobs 1 'printing the fronts'
-close_message 'printing the fronts'
+xdotool key Return || fail "xdotool could not press Return in the move after the fronts."
+wait_until_closed "$move" "the move after the fronts"
 
 document_command 4 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'

@@ -89,22 +89,6 @@ close_message 'printing both sides'
 
 # --- What the printer got: one job, both sides, the sheets in duplex order.
 
-# The jobs the print server has written out, once it has COUNT of them and a second more.
-arrived_jobs() {  # arrived_jobs COUNT WHAT
-  for _ in $(seq 600); do
-    [ -f "$print_jobs/arrivals" ] && [ "$(wc -l <"$print_jobs/arrivals")" -ge "$1" ] && break
-    sleep 0.1
-  done
-  sleep 1  # a job more, if one were sent, would have come by now
-  mapfile -t jobs <"$print_jobs/arrivals" 2>/dev/null
-  [ "${#jobs[@]}" -eq "$1" ] || fail "the print server got the jobs '${jobs[*]}' after $2; expected $1."
-}
-
-# The options the backend got for job ID, each between blanks.
-job_options() {  # job_options ID
-  echo " $(sed -n 's/^options=//p' "$print_jobs/$1.args") "
-}
-
 arrived_jobs 1 'printing both sides'
 job=${jobs[0]}
 seen=$("$make_pdf" sides "$print_jobs/$job.pdf" 2>/dev/null) || fail "Poppler cannot read the job."

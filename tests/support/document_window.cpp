@@ -5,7 +5,10 @@
 #include <QtTest>
 
 #include "main_window.h"
+#include "numbered_pdf.h"
 #include "pdf_module.h"
+#include "scratch_folder.h"
+#include "window_driver.h"
 
 namespace windowdriver {
 
@@ -17,6 +20,19 @@ bool showDocumentWindow(std::unique_ptr<TForm1>& form,
     form->show();
     QApplication::setActiveWindow(form.get());
     return QTest::qWaitForWindowActive(form.get());
+}
+
+bool buildBooklet(TForm1& form, const MainWindowControls& controls,
+                  const listoran::test::TempDir& folder) {
+    const QString path = filePath(folder, QStringLiteral("booklet.pdf"));
+    listoran::test::makeNumberedPdf(path.toStdString(),
+                                    std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
+    form.openDocument(path);
+    click(controls.RadioButton4);
+    click(controls.RadioButton2);
+    retype(controls.SpinEdit2, QStringLiteral("16"));
+    click(controls.Button2);
+    return lines(controls.ListBox1) == QStringList({"16,1,", "14,3,", "12,5,", "10,7,"});
 }
 
 }  // namespace windowdriver

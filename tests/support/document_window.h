@@ -7,6 +7,7 @@
 
 #include "main_window.h"
 #include "main_window_controls.h"
+#include "temp_dir.h"
 
 namespace windowdriver {
 
@@ -14,5 +15,10 @@ namespace windowdriver {
 // became the active one.
 bool showDocumentWindow(std::unique_ptr<TForm1>& form,
                         std::unique_ptr<MainWindowControls>& controls);
+
+// Opens a 16-page document of numbered A4 pages made in `folder` and builds its lists as a
+// two-sided booklet of four pages per sheet; false when the fronts are not those expected.
+bool buildBooklet(TForm1& form, const MainWindowControls& controls,
+                  const listoran::test::TempDir& folder);
 
 }  // namespace windowdriver

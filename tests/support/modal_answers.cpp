@@ -28,6 +28,9 @@ void dismiss(QWidget* modal) {
 
 ModalAnswers::ModalAnswers() : m_outer(s_innermost) {
     s_innermost = this;
+    // Answers made while a modal window is open are made in it, for the windows it opens: it
+    // is left to the answers made before.
+    m_madeIn = QApplication::activeModalWidget();
     m_clock.start();
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
@@ -93,7 +96,7 @@ void ModalAnswers::noteProgress(QWidget* modal) {
 void ModalAnswers::poll() {
     if (s_innermost != this) return;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == m_answered) return;
+    if (modal == nullptr || modal == m_answered || modal == m_madeIn) return;
     if (qobject_cast<QProgressDialog*>(modal)) {
         noteProgress(modal);
         return;

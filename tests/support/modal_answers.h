@@ -3,7 +3,8 @@
 // Answers the modal windows that a step of a window test opens, one after another, as the
 // user would, and keeps what each one said. A modal window without an answer is rejected, so
 // an unexpected dialog fails the test instead of hanging it. While several live, the one made
-// last answers.
+// last answers; a modal window that was open when it was made (the one whose answer makes it)
+// is not its to answer.
 //
 // Progress dialogs are left alone, as they close with their work: only the first one is
 // noted, and its «Отмена» pressed when asked.
@@ -74,6 +75,7 @@ private:
     std::optional<Seen> m_progress;
     bool m_cancelProgress = false;
     QPointer<QWidget> m_answered;  // still active for a moment after its answer
+    QPointer<QWidget> m_madeIn;    // the modal window open when the answers were made
 };
 
 }  // namespace windowdriver

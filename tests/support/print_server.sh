@@ -176,6 +176,24 @@ CONF
   return 1
 }
 
+# For the end-to-end tests (fail comes from x_session.sh): sets jobs to the ids of the jobs the
+# test queues have written out, once there are COUNT of them and a second more, and fails when
+# there are not COUNT.
+arrived_jobs() {  # arrived_jobs COUNT WHAT
+  for _ in $(seq 600); do
+    [ -f "$print_jobs/arrivals" ] && [ "$(wc -l <"$print_jobs/arrivals")" -ge "$1" ] && break
+    sleep 0.1
+  done
+  sleep 1  # a job more, if one were sent, would have come by now
+  mapfile -t jobs <"$print_jobs/arrivals" 2>/dev/null
+  [ "${#jobs[@]}" -eq "$1" ] || fail "the print server got the jobs '${jobs[*]}' after $2; expected $1."
+}
+
+# The options the backend got for job ID, each between blanks.
+job_options() {  # job_options ID
+  echo " $(sed -n 's/^options=//p' "$print_jobs/$1.args") "
+}
+
 # Stops the scheduler and waits for it (it stops its backends first); safe to call twice.
 stop_print_server() {
   [ -n "$print_server_pid" ] || return 0

@@ -5,7 +5,8 @@
 # the server, LISTORAN_PRINT_JOBS naming the folder the test queue's jobs land in, and
 # LISTORAN_PRINT_QUEUES listing the server's queues (empty with --without-printers), and
 # LISTORAN_PRINT_SERVER_PID the scheduler's process, for tests that stop it (SIGSTOP) to see a
-# hung server; the server is resumed before it is stopped for good.
+# hung server; the server is resumed before it is stopped for good. XDG_CONFIG_HOME is a folder
+# of the run's own, so the printers tested in it are the run's alone.
 #
 # Usage: with_print_server.sh [--without-printers] COMMAND [ARGUMENTS...]
 # Exit code: the command's; 77 (skipped) when not run as root, the one thing the server needs.
@@ -47,6 +48,8 @@ trap 'exit 143' TERM
 start_print_server "$work" "${layout[@]}" || { echo "FAIL: the private print server did not start." >&2; exit 1; }
 export LISTORAN_PRINT_JOBS=$print_jobs LISTORAN_PRINT_QUEUES=$print_queues
 export LISTORAN_PRINT_SERVER_PID=$print_server_pid
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
 # In the background, so that a signal to this script stops the server at once.
 "$@" &
 command_pid=$!

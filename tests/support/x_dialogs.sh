@@ -131,8 +131,9 @@ binding_command() {  # binding_command N WHAT
     fail "xdotool could not open the Документ menu."
   local popup
   popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
-  # Open, save and the two print commands (disabled ones are passed over), then the submenu.
-  xdotool key Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
+  # Open, save, the two print commands (disabled ones are passed over) and «Проверить
+  # принтер…», then the submenu.
+  xdotool key Down Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
   sleep 0.5  # the submenu opens
   local keys=()
   for _ in $(seq $(($1 - 1))); do keys+=(Down); done
@@ -194,6 +195,15 @@ click_from_origin() {  # click_from_origin W DX DY WHAT
   xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "xdotool could not click $4."
 }
 
+# A left click DX pixels right of the left edge and DY pixels above the bottom of window W: a
+# control of a dialog's last rows, which move down when a line above them grows.
+click_from_bottom_left() {  # click_from_bottom_left W DX DY WHAT
+  local size height
+  size=$(xwininfo -id "$1" 2>/dev/null) || fail "the window for $4 is gone."
+  height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$size")
+  xdotool mousemove --window "$1" "$2" $((height - $3)) click 1 || fail "xdotool could not click $4."
+}
+
 # The buttons at the bottom right of a message box, a question or the progress dialog: the last
 # one (OK, «Нет», «Отмена») and the one before it («Да»).
 click_last_button() { click_from_corner "$1" 50 23 "$2"; }
@@ -208,6 +218,19 @@ click_turn_backs_box() { click_from_origin "$1" 15 76 "$2"; }
 click_margin_box() { click_from_origin "$1" 150 130 "$2"; }
 click_binding_box() { click_from_origin "$1" 190 160 "$2"; }
 click_duplex_box() { click_from_origin "$1" 15 188 "$2"; }
+
+# Its «Проверить принтер…» and «Забыть», at the left of the row above «Печать».
+click_test_printer_button() { click_from_bottom_left "$1" 80 52 "$2"; }
+click_forget_printer_button() { click_from_bottom_left "$1" 210 52 "$2"; }
+
+# The printer test's windows: the chooser's «Проверить» and «Отмена» are those of a message box;
+# the move's «Напечатать обороты», before its «Отмена» (a move without a question has its «OK»
+# where «Отмена» is); the question's answer N (1 «А» to the same edge, 2 «А» to the opposite
+# one, 3 and 4 the same for «Б», 5 a letter over the "1"), a picture button in a row.
+click_continue_button() { click_from_corner "$1" 184 25 "$2"; }
+click_test_answer() {  # click_test_answer W N WHAT
+  click_from_origin "$1" $((70 + ($2 - 1) * 128)) 170 "$3"
+}
 
 # Item N (from 1) of the list that a click on a combo box opened, of COUNT items, clicked: the
 # list is a window of its own over the dialog.

@@ -62,6 +62,9 @@ start_x_session() {  # start_x_session PROGRAM
   export QT_QPA_PLATFORM=xcb
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # The program's settings (the printers it has tested) start empty and stay in the scratch folder.
+  export XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$XDG_CONFIG_HOME"
   echo "X server: Xvfb on $DISPLAY"
 }
 

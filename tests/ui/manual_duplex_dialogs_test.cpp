@@ -241,9 +241,9 @@ private slots:
     // It fills the widget it is given, keeping its proportions.
     void pictureScalesWithTheWidget() {
         const StackMove move{true, kShort, false};
-        const QRect small = drawnBox(pictureOf(move, QSize(400, 160)));
-        const QRect large = drawnBox(pictureOf(move, QSize(1200, 480)));
-        QVERIFY2(small.width() > 400 * 0.85, qPrintable(QString::number(small.width())));
+        const QRect small = drawnBox(pictureOf(move, QSize(560, 224)));
+        const QRect large = drawnBox(pictureOf(move, QSize(1680, 672)));
+        QVERIFY2(small.width() > 560 * 0.85, qPrintable(QString::number(small.width())));
         const QString sizes = QStringLiteral("%1x%2, %3x%4")
                                   .arg(small.width())
                                   .arg(small.height())
@@ -252,9 +252,9 @@ private slots:
         QVERIFY2(qAbs(large.width() - 3 * small.width()) <= 6, qPrintable(sizes));
         QVERIFY2(qAbs(large.height() - 3 * small.height()) <= 6, qPrintable(sizes));
         // A tall widget: the picture is as wide as the widget, centred in its height.
-        const QRect tall = drawnBox(pictureOf(move, QSize(400, 800)));
+        const QRect tall = drawnBox(pictureOf(move, QSize(560, 1000)));
         QVERIFY(qAbs(tall.width() - small.width()) <= 2);
-        QVERIFY(qAbs(tall.center().y() - 400) <= 10);
+        QVERIFY(qAbs(tall.center().y() - 500) <= 10);
     }
 
     // In a dark theme the paper is the theme's, and nothing is drawn white.

@@ -163,18 +163,7 @@ private:
     }
 
     // A 16-page document as a booklet, two-sided, four pages per sheet, its lists built.
-    void buildBooklet() {
-        const QString path = filePath(folder, QStringLiteral("booklet.pdf"));
-        listoran::test::makeNumberedPdf(path.toStdString(),
-                                        std::vector<listoran::test::PageShape>(16, {595, 842, 0}));
-        form->openDocument(path);
-        click(c().RadioButton4);
-        click(c().RadioButton2);
-        retype(c().SpinEdit2, QStringLiteral("16"));
-        click(c().Button2);
-        QCOMPARE(windowdriver::lines(c().ListBox1),
-                 QStringList({"16,1,", "14,3,", "12,5,", "10,7,"}));
-    }
+    void buildBooklet() { QVERIFY(windowdriver::buildBooklet(*form, c(), folder)); }
 
     // Runs a print step; the sheets of the one job it sent, or nothing (a failure is
     // recorded) when it sent none or more than one.
@@ -219,26 +208,34 @@ private slots:
     }
 
     // Fronts, then backs: two jobs whose pages are the sheets in the lists' order; after the
-    // fronts the user is told how to put the stack back and what to choose next.
+    // fronts the user is shown how to put the stack back, told what to choose next and, the
+    // printer untested, how to test it; after the backs, how many sheets went.
     void frontsThenBacksArriveAsTwoJobsOfTheListedSheets() {
         if (!withPrinters()) QSKIP("the print server has no printer");
         buildBooklet();
+        QString told;
         ModalAnswers afterFronts;
-        afterFronts.thenOk();
+        afterFronts.then([&](QWidget* move) {
+            for (const QLabel* label : move->findChildren<QLabel*>()) told += label->text() + u'\n';
+            qobject_cast<QDialog*>(move)->accept();
+        });
         const auto fronts = printedSheets([&] { form->printSheets(Side::Front, on("test")); });
         QCOMPARE(fronts, QStringList({"16|1", "14|3", "12|5", "10|7"}));
         QCOMPARE(afterFronts.seen().size(), std::size_t{1});
-        const QString told = afterFronts.seen().front().text;
-        QVERIFY2(told.contains(c().Label9->text()) &&
-                     told.contains(QStringLiteral("«Печать оборотных сторон…»")) &&
-                     told.contains(QStringLiteral("«test»")),
-                 qPrintable(told));
+        QCOMPARE(afterFronts.seen().front().name, QStringLiteral("StackMoveDialog"));
+        for (const QString& part :
+             {QStringLiteral("«test»: листов — 4."), QStringLiteral("«Печать оборотных сторон…»"),
+              QStringLiteral("«Документ → Проверить принтер…»")}) {
+            QVERIFY2(told.contains(part), qPrintable(told));
+        }
 
         ModalAnswers afterBacks;
         afterBacks.thenOk();
         const auto backs = printedSheets([&] { form->printSheets(Side::Back, on("test")); });
         QCOMPARE(backs, QStringList({"8|9", "6|11", "4|13", "2|15"}));
         QCOMPARE(afterBacks.seen().size(), std::size_t{1});
+        QCOMPARE(afterBacks.seen().front().text,
+                 QStringLiteral("Оборотные стороны отправлены на принтер «test»: листов — 4."));
     }
 
     void onlyTheSelectedLinesPrintWhenThereAreAny() {
@@ -516,12 +513,18 @@ private slots:
         if (withPrinters()) QSKIP("the print server has printers");
         buildBooklet();
         ModalAnswers answers;
-        answers.thenOk();
+        answers.thenOk().thenOk();
         form->PrintFrontsClick();
-        QCOMPARE(answers.seen().size(), std::size_t{1});
-        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        // The printer test's chooser closes as the print dialog does.
+        form->TestPrinterClick();
+        QVERIFY2(answers.seen().size() == 2, qPrintable(answers.seenTexts()));
+        for (const ModalAnswers::Seen& seen : answers.seen()) {
+            QCOMPARE(seen.name, QStringLiteral("errorReport"));
+        }
         QCOMPARE(answers.seen().front().text,
                  QStringLiteral("Печать невозможна: в системе нет ни одного принтера."));
+        QCOMPARE(answers.seen().back().text,
+                 QStringLiteral("Принтер не проверен: в системе нет ни одного принтера."));
         QVERIFY(jobIds().empty());
     }
 

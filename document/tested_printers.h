@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the two-sheet test found for each printer (see manual_duplex.h), kept in the program's
+// settings so that it holds for every later backs job to that printer, after a restart too.
+// Only tested printers are kept. A printer is known by its printer-uuid, which stays when its
+// queue is renamed; a server that gives none has its printers known by their queue names.
+
+#include <optional>
+
+#include "cups_printing.h"
+#include "manual_duplex.h"
+
+namespace listoran::document {
+
+// What the test found for the printer; nothing when it was not tested (or was forgotten).
+std::optional<sheets::ManualDuplex> testedPrinter(const sheets::Printer& printer);
+// Keeps what the test found, in place of anything found before.
+void keepTestedPrinter(const sheets::Printer& printer, const sheets::ManualDuplex& found);
+// Forgets it: the printer is untested again.
+void forgetTestedPrinter(const sheets::Printer& printer);
+
+}  // namespace listoran::document
