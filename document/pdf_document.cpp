@@ -15,18 +15,6 @@ namespace listoran::document {
 
 namespace {
 
-// Cancelling is the one failure that the window does not report.
-template <typename Work>
-bool unlessCancelled(Work&& work) {
-    try {
-        work();
-        return true;
-    } catch (const sheets::SheetError& e) {
-        if (e.failure() != sheets::Failure::Cancelled) throw;
-        return false;
-    }
-}
-
 std::vector<std::string> pathNames(const std::vector<std::filesystem::path>& paths) {
     std::vector<std::string> names;
     names.reserve(paths.size());
@@ -70,7 +58,7 @@ public:
         sheets::SheetJob job = m_job;
         job.paper = sheets::localePaperSize();
         job.binding = bindingOf(binding);
-        return unlessCancelled(
+        return sheets::unlessCancelled(
             [&] { sheets::writeSheets(job, m_source, folder, replace, progress); });
     }
 
@@ -94,7 +82,7 @@ public:
         // A duplex document holds two sides of each sheet.
         done.sheets = static_cast<int>(job.sides(set, printed).size()) * job.copies;
         if (job.duplex) done.sheets /= 2;
-        const bool sent = unlessCancelled([&] {
+        const bool sent = sheets::unlessCancelled([&] {
             done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
         });
         if (!sent) return std::nullopt;

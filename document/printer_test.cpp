@@ -122,17 +122,6 @@ private:
     bool m_acceptWhenListed = false;
 };
 
-// Runs a step that cancelling may stop: false when it was stopped.
-template <typename Step>
-bool unlessCancelled(Step&& step) {
-    try {
-        return step();
-    } catch (const sheets::SheetError& e) {
-        if (e.failure() != sheets::Failure::Cancelled) throw;
-        return false;
-    }
-}
-
 // The printer's default paper, else the locale's; nothing when the user cancelled the question.
 std::optional<sheets::PaperSize> defaultPaper(QWidget* parent, const std::string& printer) {
     sheets::PaperSize paper = sheets::localePaperSize();
@@ -164,11 +153,12 @@ bool sendTestSides(QWidget* parent, const std::string& printer, const sheets::Pa
         fronts ? QStringLiteral("Печатаются лицевые стороны проверочных листов…")
                : QStringLiteral("Печатаются оборотные стороны проверочных листов…"),
         [&](const sheets::Progress& progress) {
-            return unlessCancelled([&] {
-                return sheets::printPdf(printer, job, std::span(document.data(), document.size()),
-                                        progress)
-                    .has_value();
-            });
+            std::optional<int> sent;
+            return sheets::unlessCancelled([&] {
+                       sent = sheets::printPdf(
+                           printer, job, std::span(document.data(), document.size()), progress);
+                   }) &&
+                   sent.has_value();
         });
 }
 

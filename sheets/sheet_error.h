@@ -42,4 +42,17 @@ private:
     Failure m_failure;
 };
 
+// Runs work that progress may cancel: false when it was cancelled, the one failure that a
+// caller who asked for the cancel does not report. Other failures go on.
+template <typename Work>
+bool unlessCancelled(Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const SheetError& e) {
+        if (e.failure() != Failure::Cancelled) throw;
+        return false;
+    }
+}
+
 }  // namespace listoran::sheets
