@@ -72,10 +72,53 @@ struct FrontsSent {
     std::string backsCommand;  // the command that prints the backs, as its menu shows it
 };
 
+// Where a cell of a side stands on its sheet, in fractions of the sheet's width and height
+// from its top left corner, as the sheet is seen.
+struct CellBox {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// What the sheets are made for: the next print when a printer was chosen in this run of the
+// program (its paper, margin, turned backs, duplex), else a save.
+struct SheetLook {
+    std::optional<PrintSettings> print;
+    sheets::Binding binding = sheets::Binding::Left;  // the window's, which both start from
+};
+
+// One sheet as the preview shows it.
+struct PreviewSheet {
+    // A PDF document of two pages: the sheet's front, then its back as the printer gets it
+    // (turned by 180° when the backs are turned; an empty page when the sheet has none).
+    std::string pdf;
+    std::vector<Cell> front;          // the pages on its front, in the order they fill its cells
+    std::vector<Cell> back;           // on its back; empty when the sheet has none
+    std::vector<CellBox> frontCells;  // where front[k] stands on the front's page
+    std::vector<CellBox> backCells;   // where back[k] stands on the back's page
+    // The back seen through the paper from the front, as it lies behind it on the finished
+    // sheet: its page mirrored left to right when the sheet turns over the edges at its sides,
+    // else top to bottom.
+    bool mirrorLeftRight = true;
+    bool backsTurned = false;  // the back's page stands turned by 180° for the printer
+};
+
 // The sheets of one layout of the document, checked against it once when they are made.
+// Their calls take turns with those of the document's other sheets, so a preview may make one
+// sheet on its own thread while a save or a print runs on another.
 class Sheets {
 public:
     virtual ~Sheets() = default;
+
+    // The layout they are the sheets of.
+    virtual const Layout& layout() const = 0;
+    // The layout's sheets, front and back together.
+    virtual int sheetCount() const = 0;
+    // Sheet `sheet` (from 0, in sheet order) alone, made as `look` says. Raises
+    // std::out_of_range for a sheet the layout does not have, and as save does for a document
+    // that cannot be read.
+    virtual PreviewSheet previewSheet(int sheet, const SheetLook& look) const = 0;
 
     // The files that save writes into `folder`, front first, as listoran-layout --impose
     // names them.
@@ -126,6 +169,31 @@ public:
     virtual std::unique_ptr<Sheets> sheets(const Layout& layout) = 0;
 };
 
+// The preview window: one sheet at a time, its front and its back side by side, rendered off
+// the window's thread. Object names, for tests and for reading its state: the window
+// "SheetPreview"; "SheetText", the sheet's number and pages as text (also its accessible
+// description), e.g. "Лист 1 из 4 · страницы 1–16"; "SheetNumber", the sheet number field;
+// "FrontPicture" and "BackPicture"; "BackAsLies", the switch between the back as printed and
+// as it lies behind the front; "LookText", what the sheets are made for. The window's
+// property "picturesShown" holds the sheet (from 0) whose pictures are on show, -1 while they
+// are being made or with nothing to show.
+class SheetPreview {
+public:
+    virtual ~SheetPreview() = default;
+
+    // Shows these sheets, made as `look` says, from sheet `sheet` (from 0; clamped to the
+    // sheets). Replaces the sheets shown before and forgets their pictures.
+    virtual void showSheets(std::shared_ptr<const Sheets> sheets, const SheetLook& look,
+                            int sheet) = 0;
+    // Moves to a sheet of the sheets on show (clamped to them).
+    virtual void showSheet(int sheet) = 0;
+    // There are no sheets to show: the lists are empty or no document is open.
+    virtual void showNothing() = 0;
+    // The sheet on show (from 0), or -1 with nothing on show.
+    virtual int shownSheet() const = 0;
+    virtual bool isVisible() const = 0;
+};
+
 class Module {
 public:
     virtual ~Module() = default;
@@ -151,6 +219,14 @@ public:
     // binding, with its picture and words, the input tray's side as the printer was tested, or
     // a suggestion to test it.
     virtual void showFrontsSent(QWidget* parent, const FrontsSent& sent) = 0;
+
+    // The preview of the sheets (Документ → Просмотр листов…), a window of its own over
+    // `parent`, made on the first call and shown by every call. The window then keeps it told
+    // what to show.
+    virtual SheetPreview& preview(QWidget* parent) = 0;
+    // What the sheets are made as: the next print's settings once a printer was chosen in this
+    // run, with the window's binding.
+    virtual SheetLook sheetLook(sheets::Binding binding) const = 0;
 };
 
 }  // namespace listoran::document

@@ -2,6 +2,7 @@
 #include "pdf_document.h"
 
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 #include "output_files.h"
@@ -22,14 +23,62 @@ std::vector<std::string> pathNames(const std::vector<std::filesystem::path>& pat
     return names;
 }
 
+// The document as qpdf reads it, shared by its sheets, which a preview may outlive the window's
+// hold on: qpdf reads objects as they are first asked for, so its calls take turns.
+struct SharedSource {
+    explicit SharedSource(const std::string& path) : source(path) {}
+    sheets::SourceDocument source;
+    std::mutex turn;
+};
+
+CellBox boxOf(const sheets::SheetRect& r, const sheets::PaperSize& page) {
+    return {r.left / page.width, (page.height - r.top) / page.height,
+            (r.right - r.left) / page.width, (r.top - r.bottom) / page.height};
+}
+
 sheets::SheetSet setOf(Side side) {
     return side == Side::Front ? sheets::SheetSet::Fronts : sheets::SheetSet::Backs;
 }
 
 class PdfSheets final : public Sheets {
 public:
-    PdfSheets(sheets::SourceDocument& source, const Layout& layout)
-        : m_source(source), m_job(layout, source.path(), source.pageCount()) {}
+    PdfSheets(std::shared_ptr<SharedSource> shared, const Layout& layout)
+        : m_shared(std::move(shared)),
+          m_source(m_shared->source),
+          m_job(layout, m_source.path(), m_source.pageCount()) {}
+
+    const Layout& layout() const override { return m_job.layout(); }
+    int sheetCount() const override { return m_job.layout().sheetCount(); }
+
+    PreviewSheet previewSheet(int sheet, const SheetLook& look) const override {
+        const sheets::SheetJob job = look.print ? printJob(*look.print) : savedJob(look.binding);
+        const std::vector<sheets::ImposedSide> sides = sheets::sheetSides(job, sheet);
+        PreviewSheet shown;
+        {
+            const std::lock_guard lock(m_shared->turn);
+            shown.pdf = sheets::sheetDocument(job, m_source, sheet);
+        }
+        const sheets::PaperSize page = sheets::sheetPage(job);
+        const auto boxes = [&](const sheets::ImposedSide& side) {
+            std::vector<CellBox> cells;
+            for (const sheets::SheetRect& r : sheets::sideCells(job, side.turned)) {
+                cells.push_back(boxOf(r, page));
+            }
+            cells.resize(side.pages.size());
+            return cells;
+        };
+        shown.front = sides[0].pages;
+        shown.back = sides[1].pages;
+        shown.frontCells = boxes(sides[0]);
+        shown.backCells = boxes(sides[1]);
+        shown.backsTurned = sides[1].turned;
+        // Over the edges at its sides: the short ones of a wide sheet, the long ones of a tall.
+        const bool shortEdge =
+            sheets::twoSidedEdge(m_job.layout().job().pagesPerSheet, job.binding,
+                                 sides[1].turned) == sheets::JobSides::TwoSidedShortEdge;
+        shown.mirrorLeftRight = shortEdge == (page.width > page.height);
+        return shown;
+    }
 
     std::vector<std::string> files(const std::string& folder) const override {
         return pathNames(m_job.files(folder));
@@ -55,9 +104,8 @@ public:
 
     bool save(const std::string& folder, bool replace, sheets::Binding binding,
               const WorkProgress& progress) override {
-        sheets::SheetJob job = m_job;
-        job.paper = sheets::localePaperSize();
-        job.binding = bindingOf(binding);
+        const sheets::SheetJob job = savedJob(binding);
+        const std::lock_guard lock(m_shared->turn);
         return sheets::unlessCancelled(
             [&] { sheets::writeSheets(job, m_source, folder, replace, progress); });
     }
@@ -65,6 +113,32 @@ public:
     std::optional<PrintedSheets> print(Side side, const std::optional<std::vector<int>>& lines,
                                        const PrintSettings& chosen,
                                        const WorkProgress& progress) override {
+        const sheets::SheetJob job = printJob(chosen);
+        const sheets::SheetSet set = job.duplex ? sheets::SheetSet::Duplex : setOf(side);
+        const std::optional<std::vector<int>> printed = job.duplex ? std::nullopt : lines;
+        PrintedSheets done;
+        // A duplex document holds two sides of each sheet.
+        done.sheets = static_cast<int>(job.sides(set, printed).size()) * job.copies;
+        if (job.duplex) done.sheets /= 2;
+        const std::lock_guard lock(m_shared->turn);
+        const bool sent = sheets::unlessCancelled([&] {
+            done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
+        });
+        if (!sent) return std::nullopt;
+        return done;
+    }
+
+private:
+    bool twoSided() const { return m_job.layout().job().twoSided; }
+
+    sheets::SheetJob savedJob(sheets::Binding binding) const {
+        sheets::SheetJob job = m_job;
+        job.paper = sheets::localePaperSize();
+        job.binding = bindingOf(binding);
+        return job;
+    }
+
+    sheets::SheetJob printJob(const PrintSettings& chosen) const {
         sheets::SheetJob job = m_job;
         job.paper = {chosen.paperWidth, chosen.paperHeight};
         job.turnBacks = chosen.turnBacks;
@@ -76,26 +150,14 @@ public:
         // A duplexer turns each sheet over the edge the job names: its backs are not turned
         // for a stack fed back by hand.
         if (job.duplex) job.turnBacks = false;
-        const sheets::SheetSet set = job.duplex ? sheets::SheetSet::Duplex : setOf(side);
-        const std::optional<std::vector<int>> printed = job.duplex ? std::nullopt : lines;
-        PrintedSheets done;
-        // A duplex document holds two sides of each sheet.
-        done.sheets = static_cast<int>(job.sides(set, printed).size()) * job.copies;
-        if (job.duplex) done.sheets /= 2;
-        const bool sent = sheets::unlessCancelled([&] {
-            done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
-        });
-        if (!sent) return std::nullopt;
-        return done;
+        return job;
     }
-
-private:
-    bool twoSided() const { return m_job.layout().job().twoSided; }
     // One-sided sheets are read as they lie: they have no binding edge to choose.
     sheets::Binding bindingOf(sheets::Binding chosen) const {
         return twoSided() ? chosen : sheets::Binding::Left;
     }
 
+    std::shared_ptr<SharedSource> m_shared;
     sheets::SourceDocument& m_source;
     sheets::SheetJob m_job;
 };
@@ -103,7 +165,8 @@ private:
 class PdfDocument final : public Document {
 public:
     explicit PdfDocument(const std::string& path)
-        : m_source(path),
+        : m_shared(std::make_shared<SharedSource>(path)),
+          m_source(m_shared->source),
           m_mostPagesLandscape(
               sheets::mostPagesLandscape(m_source.document(), 1, m_source.pageCount())) {}
 
@@ -114,11 +177,12 @@ public:
     std::vector<std::string> warnings() const override { return sheets::documentNotes(m_source); }
 
     std::unique_ptr<Sheets> sheets(const Layout& layout) override {
-        return std::make_unique<PdfSheets>(m_source, layout);
+        return std::make_unique<PdfSheets>(m_shared, layout);
     }
 
 private:
-    sheets::SourceDocument m_source;
+    std::shared_ptr<SharedSource> m_shared;
+    sheets::SourceDocument& m_source;
     bool m_mostPagesLandscape;
 };
 

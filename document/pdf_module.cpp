@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_module.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "pdf_document.h"
 #include "print_settings_dialog.h"
 #include "printable_text.h"
 #include "printer_test.h"
+#include "sheet_preview.h"
 #include "stack_move.h"
 
 namespace listoran::document {
@@ -53,8 +56,28 @@ public:
                       after);
     }
 
+    SheetPreview& preview(QWidget* parent) override {
+        if (m_preview == nullptr || m_previewWindow.isNull()) {
+            m_preview = makeSheetPreview(parent);
+            m_previewWindow = dynamic_cast<QWidget*>(m_preview);
+        }
+        m_previewWindow->show();
+        m_previewWindow->raise();
+        m_previewWindow->activateWindow();
+        return *m_preview;
+    }
+
+    SheetLook sheetLook(sheets::Binding binding) const override {
+        SheetLook look{m_last, binding};
+        // The print dialog starts from the window's binding.
+        if (look.print) look.print->binding = binding;
+        return look;
+    }
+
 private:
-    std::optional<PrintSettings> m_last;  // the backs are printed where the fronts were
+    std::optional<PrintSettings> m_last;
+    SheetPreview* m_preview = nullptr;  // owned by its window, a child of the main window
+    QPointer<QWidget> m_previewWindow;  // the backs are printed where the fronts were
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "cups_printing.h"
@@ -178,6 +180,56 @@ JobSides twoSidedEdge(std::int32_t pagesPerSheet, Binding binding, bool turnBack
 std::string emptySideNote(Side side, const fs::path& target) {
     return std::string(side == Side::Back ? "оборотные" : "лицевые") +
            " стороны листов пусты: файл " + quotedPath(target) + " не записан";
+}
+
+std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet) {
+    const Layout& layout = job.layout();
+    if (sheet < 0 || sheet >= layout.sheetCount()) {
+        throw std::out_of_range("the layout has no sheet " + std::to_string(sheet));
+    }
+    const auto cellsOf = [&job](std::span<const Cell> cells) {
+        std::vector<Cell> kept(cells.begin(), cells.end());
+        // As the imposer's sides have them: pages past the document's end are blank.
+        for (Cell& cell : kept) {
+            if (cell && *cell > job.sourcePages()) cell.reset();
+        }
+        return kept;
+    };
+    // A duplexer turns each sheet over the edge its document names: its backs are never turned.
+    const bool turned = job.turnBacks && !job.duplex;
+    return {ImposedSide{cellsOf(layout.front(sheet)), false},
+            ImposedSide{cellsOf(layout.back(sheet)), turned}};
+}
+
+PaperSize sheetPage(const SheetJob& job) {
+    const Job& layoutJob = job.layout().job();
+    return sheetBox(sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.binding), job.paper);
+}
+
+std::vector<SheetRect> sideCells(const SheetJob& job, bool turned) {
+    const Job& layoutJob = job.layout().job();
+    const SheetGrid grid = sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.binding);
+    const PaperSize page = sheetBox(grid, job.paper);
+    std::vector<SheetRect> cells;
+    for (int index = 0; index < grid.cells(); ++index) {
+        SheetRect r = cellRect(grid, page, index, job.margin);
+        if (turned) {
+            r = {page.width - r.right, page.height - r.top, page.width - r.left,
+                 page.height - r.bottom};
+        }
+        cells.push_back(r);
+    }
+    return cells;
+}
+
+std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet) {
+    const std::vector<ImposedSide> sides = sheetSides(job, sheet);
+    source.checkUnchanged();
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    std::string document;
+    throwIfCancelled(imposer.write(sides, document));
+    source.checkUnchanged();
+    return document;
 }
 
 WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs::path& folder,

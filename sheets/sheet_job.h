@@ -24,6 +24,7 @@
 #include "manual_duplex.h"
 #include "paper_size.h"
 #include "progress.h"
+#include "sheet_grid.h"
 #include "sheet_sides.h"
 
 namespace listoran::sheets {
@@ -99,6 +100,17 @@ private:
     std::int32_t m_sourcePages;
 };
 
+// One sheet's two sides (sheet from 0, in sheet order): its front, then its back as the job
+// prints it, turned with turnBacks outside a duplex job; an empty back for a sheet without one,
+// one-sided sheets included. Raises std::out_of_range for a sheet the layout does not have.
+std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet);
+// Where the cells of a side of the job's sheets stand on its page, in the order the side's
+// pages fill them: rectangles of the sheet box, turned by 180° about its centre for a turned
+// side.
+std::vector<SheetRect> sideCells(const SheetJob& job, bool turned);
+// The page box of the job's sheets: the paper turned to the orientation of their grid.
+PaperSize sheetPage(const SheetJob& job);
+
 // The edge over which a two-sided sheet turns to its back, so that its back reads on from its
 // front in the folded booklet: the edge to turn the stack over before its backs are printed,
 // and the duplex document's sides. TwoSidedLongEdge or TwoSidedShortEdge.
@@ -122,6 +134,11 @@ struct WrittenSheets {
 WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
                           const std::filesystem::path& folder, bool replace,
                           const Progress& progress = {});
+
+// One sheet alone, for showing it: a document of its two sides (see sheetSides), each made as
+// writeSheets makes it. Raises SheetError as writeSheets does for the document, and
+// std::out_of_range for a sheet the layout does not have.
+std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet);
 
 // Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
 // the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets

@@ -9,14 +9,15 @@
 //   Image1               scheme picture             Button1, N5  exit; N2, N3  help texts
 //   DocumentMenu         a PDF document: open, save its sheets, print fronts and backs, test
 //                        how a printer takes back the stack of fronts (TestPrinterAction, no
-//                        document needed), the binding edge of two-sided sheets (BindingMenu),
-//                        close
+//                        document needed), the preview of the sheets (PreviewSheetsAction),
+//                        the binding edge of two-sided sheets (BindingMenu), close
 //
 // Every event runs the engine's handler for it (MainWindowLogic); then the window shows the
 // engine's state again. An error that ends a handler goes to the error report.
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "document_module.h"
 #include "error_report.h"
@@ -63,6 +64,7 @@ public:
     void PrintFrontsClick();
     void PrintBacksClick();
     void TestPrinterClick();
+    void PreviewSheetsClick();
     void CloseDocumentClick();
     // Saving and printing once the folder or the printer is chosen.
     void saveSheetsTo(const QString& folder);
@@ -85,6 +87,9 @@ private:
     void refresh();
     void showList(LineList* view, LayoutListModel* model, const listoran::LayoutList& list);
     void showDocument();
+    // Tells an open preview of the sheets what to show when the sheets changed; sheet: the one
+    // to show, else the one on show.
+    void showPreview(std::optional<int> sheet = {});
     void connectDocumentMenu();
     listoran::document::Module& documentModule();
     // The sheets of the layout on show, checked against the open document once for the command
@@ -114,6 +119,16 @@ private:
     listoran::sheets::Binding m_chosenBinding = listoran::sheets::Binding::Left;  // by the user
     QActionGroup* m_bindings = nullptr;  // the checkable edges of BindingMenu
     QAction* m_bindingReasonAction = nullptr;
+    // The preview of the sheets, once opened (a window owned by this one), and what it was
+    // last given: the document, the job and the binding of its sheets.
+    listoran::document::SheetPreview* m_preview = nullptr;
+    struct PreviewedSheets {
+        const void* document = nullptr;
+        std::optional<listoran::Job> job;
+        listoran::sheets::Binding binding = listoran::sheets::Binding::Left;
+        bool operator==(const PreviewedSheets&) const = default;
+    };
+    std::optional<PreviewedSheets> m_previewed;
 };
 
 template <typename Handler>

@@ -85,6 +85,7 @@ void TForm1::connectDocumentMenu() {
     for (SpinEdit* field : {ui->SpinEdit1, ui->SpinEdit2}) field->lineEdit()->setAcceptDrops(false);
     connect(ui->OpenDocumentAction, &QAction::triggered, this, &TForm1::OpenDocumentClick);
     connect(ui->SaveSheetsAction, &QAction::triggered, this, &TForm1::SaveSheetsClick);
+    connect(ui->PreviewSheetsAction, &QAction::triggered, this, &TForm1::PreviewSheetsClick);
     connect(ui->PrintFrontsAction, &QAction::triggered, this, &TForm1::PrintFrontsClick);
     connect(ui->PrintBacksAction, &QAction::triggered, this, &TForm1::PrintBacksClick);
     connect(ui->TestPrinterAction, &QAction::triggered, this, &TForm1::TestPrinterClick);
@@ -151,6 +152,7 @@ void TForm1::showDocument() {
     // The engine knows whether a document is open; the module's handle only follows it.
     const auto commands = m_logic.documentCommands();
     ui->SaveSheetsAction->setEnabled(commands.save);
+    ui->PreviewSheetsAction->setEnabled(commands.save);
     ui->PrintFrontsAction->setEnabled(commands.printFronts);
     ui->PrintBacksAction->setEnabled(commands.printBacks);
     ui->CloseDocumentAction->setEnabled(commands.close);
@@ -306,6 +308,50 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
     QMessageBox::information(this, kTitle, message);
 }
 
+void TForm1::PreviewSheetsClick() {
+    qttranslation::useRussian();
+    handle([this] {
+        // Refused, as saving is, when the sheets cannot be made.
+        shownSheets();
+        m_preview = &documentModule().preview(this);
+        m_previewed.reset();
+        // The sheet of the line selected last in either list, else the first.
+        std::optional<int> sheet;
+        if (const std::optional<std::vector<int>> lines =
+                m_logic.results[Side::Front].list.printedSelection()) {
+            sheet = lines->back();
+        }
+        showPreview(sheet ? sheet : std::optional<int>(0));
+    });
+}
+
+void TForm1::showPreview(std::optional<int> sheet) {
+    if (m_preview == nullptr || !m_preview->isVisible()) return;
+    const Layout* layout = m_logic.shownLayout();
+    PreviewedSheets now{m_document.get(), std::nullopt, m_binding};
+    if (layout != nullptr && m_logic.documentPages() && m_document) now.job = layout->job();
+    if (!now.job) {
+        m_previewed = now;
+        m_preview->showNothing();
+        return;
+    }
+    if (m_previewed == now) {
+        if (sheet) m_preview->showSheet(*sheet);
+        return;
+    }
+    m_previewed = now;
+    const int shown = sheet ? *sheet : std::max(m_preview->shownSheet(), 0);
+    std::shared_ptr<const listoran::document::Sheets> sheets;
+    try {
+        sheets = shownSheets();
+    } catch (const std::exception&) {
+        // The sheets cannot be made of this layout; saving and printing say why.
+        m_preview->showNothing();
+        return;
+    }
+    m_preview->showSheets(std::move(sheets), documentModule().sheetLook(m_binding), shown);
+}
+
 void TForm1::PrintFrontsClick() { printSide(Side::Front); }
 void TForm1::PrintBacksClick() { printSide(Side::Back); }
 
@@ -331,6 +377,8 @@ void TForm1::printSide(Side side) {
             withContext(QStringLiteral("Печать невозможна"),
                         [&] { return documentModule().askPrintSettings(this, side, request); });
         if (!settings) return;
+        // The preview shows the sheets of the next print from now on.
+        m_previewed.reset();
         // The edge chosen for the fronts is the one the sheets are saved for too.
         if (request.twoSided && side == Side::Front && settings->binding != m_binding) {
             m_chosenBinding = settings->binding;

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The preview of the sheets: one sheet at a time, its front and its back side by side, as the
+// next print or save makes them (see SheetPreview in document_module.h).
+
+#include <functional>
+
+#include "document_module.h"
+
+class QWidget;
+
+namespace listoran::document {
+
+// Makes the preview window, a window of its own over parent, which owns it.
+SheetPreview* makeSheetPreview(QWidget* parent);
+
+}  // namespace listoran::document
