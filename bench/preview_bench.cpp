@@ -41,6 +41,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,13 +103,13 @@ QByteArray scannedPage(int page) {
     return jpeg;
 }
 
-void makeDocument(const fs::path& path) {
+void makeScannedDocument(const fs::path& path, int count) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle font = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"));
     QPDFPageDocumentHelper pages(pdf);
-    for (int k = 1; k <= kPages; ++k) {
+    for (int k = 1; k <= count; ++k) {
         const QByteArray jpeg = scannedPage(k);
         QPDFObjectHandle image = QPDFObjectHandle::newStream(
             &pdf, std::string(jpeg.constData(), static_cast<std::size_t>(jpeg.size())));
@@ -138,13 +139,52 @@ void makeDocument(const fs::path& path) {
     writer.write();
 }
 
-// The document in the build folder, made when it is not there yet.
-fs::path document() {
-    const fs::path path = fs::path(LISTORAN_BENCH_DATA_DIR) / "preview-1000-scanned-pages.pdf";
+// A4 pages with a line of text each, sharing one font, written object by object: the
+// contents and the page of page k are objects 2k + 1 and 2k + 2, the page tree and the
+// catalogue the two after the last page.
+void makeTextDocument(const fs::path& path, int count) {
+    std::ofstream out(path, std::ios::binary);
+    std::vector<std::uint64_t> offsets;
+    const auto add = [&](const std::string& body) {
+        offsets.push_back(static_cast<std::uint64_t>(out.tellp()));
+        out << offsets.size() << " 0 obj\n" << body << "\nendobj\n";
+    };
+    out << "%PDF-1.5\n";
+    const int tree = 2 * count + 2;
+    add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::string kids;
+    for (int k = 1; k <= count; ++k) {
+        const std::string text = "BT /F1 24 Tf 72 770 Td (" + std::to_string(k) + ") Tj ET";
+        add("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+        add("<< /Type /Page /Parent " + std::to_string(tree) +
+            " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 1 0 R >> >> /Contents " +
+            std::to_string(2 * k) + " 0 R >>");
+        kids += std::to_string(2 * k + 1) + " 0 R ";
+    }
+    add("<< /Type /Pages /Count " + std::to_string(count) + " /Kids [ " + kids + "] >>");
+    add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    const auto xref = static_cast<std::uint64_t>(out.tellp());
+    out << "xref\n0 " << offsets.size() + 1 << "\n0000000000 65535 f \n";
+    char line[32];
+    for (const std::uint64_t offset : offsets) {
+        std::snprintf(line, sizeof line, "%010llu 00000 n \n",
+                      static_cast<unsigned long long>(offset));
+        out << line;
+    }
+    out << "trailer\n<< /Size " << offsets.size() + 1 << " /Root " << tree + 1
+        << " 0 R >>\nstartxref\n"
+        << xref << "\n%%EOF\n";
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// A document in the build folder, made by `make` when it is not there yet.
+fs::path document(const std::string& name, const std::function<void(const fs::path&)>& make) {
+    const fs::path path = fs::path(LISTORAN_BENCH_DATA_DIR) / name;
     if (fs::exists(path)) return path;
     std::fprintf(stderr, "making %s (once)\n", path.c_str());
     const fs::path partial = fs::path(path).concat(".part");
-    makeDocument(partial);
+    make(partial);
     fs::rename(partial, path);
     return path;
 }
@@ -216,7 +256,7 @@ std::string rowText(const Row& r) {
 
 class PreviewBench {
 public:
-    explicit PreviewBench(const fs::path& path) : m_path(path) {
+    PreviewBench(const fs::path& path, int pages) : m_path(path), m_pages(pages) {
         m_form = std::make_unique<TForm1>();
         m_form->useDocumentModule(&listoran::document::pdfModule());
         m_controls = std::make_unique<windowdriver::MainWindowControls>(m_form.get());
@@ -227,7 +267,7 @@ public:
         }
     }
 
-    // Opens the document and builds its lists: two-sided, 4 pages per sheet, pages 1..1000.
+    // Opens the document and builds its lists: two-sided, 4 pages per sheet, all its pages.
     void build() {
         QElapsedTimer timer;
         timer.start();
@@ -237,10 +277,10 @@ public:
         windowdriver::click(c.RadioButton4);
         windowdriver::click(c.RadioButton2);
         windowdriver::retype(c.SpinEdit1, QStringLiteral("1"));
-        windowdriver::retype(c.SpinEdit2, QString::number(kPages));
+        windowdriver::retype(c.SpinEdit2, QString::number(m_pages));
         windowdriver::click(c.Button2);
-        if (windowdriver::lineCount(c.ListBox1) != kPages / 4) {
-            throw std::runtime_error("the window did not build 250 sheets");
+        if (windowdriver::lineCount(c.ListBox1) != m_pages / 4) {
+            throw std::runtime_error("the window did not build the sheets of every page");
         }
     }
 
@@ -307,6 +347,7 @@ private:
     }
 
     fs::path m_path;
+    int m_pages;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<windowdriver::MainWindowControls> m_controls;
     double m_openMs = 0;
@@ -360,15 +401,49 @@ SheetParts sheetParts(const listoran::document::Sheets& sheets, int sheet, int r
     return {median(pdfMs), median(renderMs), median(render2xMs), pdf.size()};
 }
 
+// One sheet's PDF, the middle one, on `pages` text pages: median ms of `runs`.
+double middleSheetPdfMs(int pages, int runs) {
+    const fs::path path = document("preview-" + std::to_string(pages) + "-text-pages.pdf",
+                                   [pages](const fs::path& p) { makeTextDocument(p, pages); });
+    const std::unique_ptr<listoran::document::Document> opened =
+        listoran::document::pdfModule().open(path.string());
+    const std::unique_ptr<listoran::document::Sheets> sheets = opened->sheets(listoran::layoutOf(
+        {.firstPage = 1, .lastPage = pages, .pagesPerSheet = 4, .twoSided = true}));
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        sheets->previewSheet(sheets->sheetCount() / 2, {});
+        ms.push_back(msSince(timer));
+    }
+    return median(ms);
+}
+
 int runBenchmark(int runs) {
-    const fs::path path = document();
+    const fs::path small = document("preview-16-scanned-pages.pdf",
+                                    [](const fs::path& p) { makeScannedDocument(p, 16); });
+    const fs::path path = document("preview-1000-scanned-pages.pdf",
+                                   [](const fs::path& p) { makeScannedDocument(p, kPages); });
     const double documentMb = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
     std::vector<Row> rows;
 
-    PreviewBench bench(path);
+    // A small document first, so that its first preview is the process's first.
+    double smallFirstEver = 0;
+    {
+        PreviewBench bench(small, 16);
+        bench.build();
+        std::vector<double> first;
+        for (int run = 0; run <= runs; ++run) first.push_back(bench.firstSheet());
+        smallFirstEver = first.front();
+        first.erase(first.begin());
+        rows.push_back({"16 pages: «Просмотр листов…» to the first sheet's pictures", median(first),
+                        maximum(first), runs, 1000});
+    }
+
+    PreviewBench bench(path, kPages);
     bench.build();
 
-    // The first sheet: the first run opens the preview for the first time in the process.
+    // The first sheet: the first run opens the preview for the first time on this window.
     std::vector<double> first;
     for (int run = 0; run <= runs; ++run) first.push_back(bench.firstSheet());
     const double firstEver = first.front();
@@ -411,12 +486,20 @@ int runBenchmark(int runs) {
         rows.push_back({sheet + "Poppler, both sides at 1800x1280", parts.render2xMs,
                         parts.render2xMs, runs, 0});
     }
+    // Whether one sheet's PDF costs more in a longer document.
+    for (const int pages : {1000, 10000, 100000}) {
+        const double ms = middleSheetPdfMs(pages, runs);
+        rows.push_back(
+            {"middle sheet's PDF of " + std::to_string(pages) + " text pages", ms, ms, runs, 0});
+    }
 
     std::printf(
         "\nThe preview of the sheets on %d scanned pages (%.0f MB), two-sided, 4 per sheet "
         "(250 sheets), through the main window on the %s platform. Opening the document took "
-        "%.0f ms. The first time the preview opened in the process: %.1f ms.\n\n",
-        kPages, documentMb, qPrintable(QGuiApplication::platformName()), bench.openMs(), firstEver);
+        "%.0f ms. The first preview in the process (16 pages): %.1f ms; the first on the large "
+        "document's window: %.1f ms.\n\n",
+        kPages, documentMb, qPrintable(QGuiApplication::platformName()), bench.openMs(),
+        smallFirstEver, firstEver);
     std::printf("| what | median | max | runs | goal |\n|---|---|---|---|---|\n");
     for (const Row& r : rows) std::printf("%s\n", rowText(r).c_str());
     std::printf(
