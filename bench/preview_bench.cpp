@@ -8,7 +8,7 @@
 // builds its two-sided lists at 4 pages per sheet (250 sheets). Then:
 //
 //   first sheet      «Просмотр листов…» triggered until the window's "picturesShown" is 0,
-//                    the preview closed between runs
+//                    the preview closed and left alone for a second between runs
 //   Page Down        a Page Down key on the preview window until "picturesShown" is the next
 //                    sheet: pressed as soon as the sheet before is on show, and pressed after
 //                    the window has been left alone for a second (its neighbour made by then,
@@ -287,11 +287,12 @@ public:
     double openMs() const { return m_openMs; }
 
     // «Просмотр листов…» until the first sheet's pictures are on show; the preview is closed
-    // first, so every run opens it anew.
+    // first, so every run opens it anew, and left alone for a second, so that what it was
+    // still making for the run before (the neighbours of its sheet) is done.
     double firstSheet() {
         if (QWidget* shown = window()) {
             shown->close();
-            rest(50);
+            rest(1000);
         }
         QAction* command = windowdriver::control<QAction>(m_form.get(), "PreviewSheetsAction");
         if (!command->isEnabled()) throw std::runtime_error("«Просмотр листов…» is disabled");
