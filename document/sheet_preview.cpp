@@ -116,33 +116,46 @@ public:
         m_hint->setObjectName(QStringLiteral("BackHint"));
         m_hint->setWordWrap(true);
 
-        auto* moving = new QHBoxLayout;
-        m_previous = new QPushButton(QStringLiteral("◀ Предыдущий"), this);
+        // The switch and the moving controls stand in rows of fixed height at the bottom, the
+        // buttons of fixed width: they stay where a user's hand (and a test's click) finds them.
+        auto* switchRow = new QWidget(this);
+        switchRow->setFixedHeight(26);
+        auto* switchLayout = new QHBoxLayout(switchRow);
+        switchLayout->setContentsMargins(0, 0, 0, 0);
+        switchLayout->addWidget(m_asLies);
+        switchLayout->addStretch(1);
+
+        auto* moving = new QWidget(this);
+        moving->setFixedHeight(34);
+        auto* movingLayout = new QHBoxLayout(moving);
+        movingLayout->setContentsMargins(0, 0, 0, 0);
+        movingLayout->setSpacing(6);
+        m_previous = new QPushButton(QStringLiteral("◀ Предыдущий"), moving);
         m_previous->setObjectName(QStringLiteral("PreviousSheet"));
         m_previous->setToolTip(QStringLiteral("Предыдущий лист (Page Up)"));
-        m_next = new QPushButton(QStringLiteral("Следующий ▶"), this);
+        m_next = new QPushButton(QStringLiteral("Следующий ▶"), moving);
         m_next->setObjectName(QStringLiteral("NextSheet"));
         m_next->setToolTip(QStringLiteral("Следующий лист (Page Down)"));
-        auto* numberLabel = new QLabel(QStringLiteral("Лист:"), this);
-        m_number = new QSpinBox(this);
+        m_number = new QSpinBox(moving);
         m_number->setObjectName(QStringLiteral("SheetNumber"));
         m_number->setAccessibleName(QStringLiteral("Номер листа"));
-        numberLabel->setBuddy(m_number);
-        m_of = new QLabel(this);
-        moving->addWidget(m_previous);
-        moving->addWidget(numberLabel);
-        moving->addWidget(m_number);
-        moving->addWidget(m_of);
-        moving->addWidget(m_next);
-        moving->addStretch(1);
-        moving->addWidget(m_asLies);
+        m_number->setPrefix(QStringLiteral("Лист "));
+        m_number->setToolTip(QStringLiteral("Номер листа (Home — первый, End — последний)"));
+        for (QWidget* w : std::initializer_list<QWidget*>{m_previous, m_next, m_number}) {
+            w->setFixedWidth(w == m_number ? 150 : 130);
+            movingLayout->addWidget(w);
+        }
+        movingLayout->addStretch(1);
 
+        layout->setContentsMargins(10, 10, 10, 10);
+        layout->setSpacing(6);
         layout->addWidget(m_look);
         layout->addWidget(m_text);
         layout->addWidget(m_error);
         layout->addWidget(m_pictures, 1);
         layout->addWidget(m_hint);
-        layout->addLayout(moving);
+        layout->addWidget(switchRow);
+        layout->addWidget(moving);
 
         connect(m_number, &QSpinBox::valueChanged, this, [this](int n) { showSheet(n - 1); });
         connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
@@ -176,7 +189,7 @@ public:
         m_picturesOf = -1;
         const QSignalBlocker block(m_number);
         m_number->setRange(1, m_sheets->sheetCount());
-        m_of->setText(QStringLiteral("из %1").arg(m_sheets->sheetCount()));
+        m_number->setSuffix(QStringLiteral(" из %1").arg(m_sheets->sheetCount()));
         showSheet(sheet);
     }
 
@@ -204,7 +217,7 @@ public:
         m_shown = -1;
         m_picturesOf = -1;
         m_look->clear();
-        m_of->clear();
+        m_number->setSuffix({});
         showText(QStringLiteral("Листов нет: сформируйте списки страниц."));
         m_error->hide();
         for (const SidePane& pane : {m_front, m_back}) {
@@ -415,7 +428,6 @@ private:
     QPushButton* m_previous;
     QPushButton* m_next;
     QSpinBox* m_number;
-    QLabel* m_of;
 };
 
 }  // namespace

@@ -55,8 +55,10 @@ void SheetSideView::paintEvent(QPaintEvent*) {
     // before a resize stands in until the one for the new size arrives.
     const QSizeF own = QSizeF(m_picture.size()) / m_picture.devicePixelRatio();
     const QSizeF fitted = own.scaled(area.size(), Qt::KeepAspectRatio);
+    // Under its caption, in the middle across.
     QRectF sheet(QPointF(), fitted);
     sheet.moveCenter(area.center());
+    sheet.moveTop(area.top());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(sheet, m_picture);

@@ -401,7 +401,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(shown));
 
         auto* number = control<QSpinBox>(shown, "SheetNumber");
-        QLineEdit* numberText = number->findChild<QLineEdit*>();
         auto* next = control<QPushButton>(shown, "NextSheet");
         auto* previous = control<QPushButton>(shown, "PreviousSheet");
         auto* asLies = control<QCheckBox>(shown, "BackAsLies");
@@ -424,20 +423,20 @@ private slots:
             {"Page Down", [&] { QTest::keyClick(shown, Qt::Key_PageDown); }, 1},
             {"End on a button", [&] { key(next, Qt::Key_End); }, 3},
             {"Page Up on the switch", [&] { key(asLies, Qt::Key_PageUp); }, 2},
-            {"Home in the number field", [&] { key(numberText, Qt::Key_Home); }, 0},
+            {"Home in the number field", [&] { key(number, Qt::Key_Home); }, 0},
             {"the wheel down", [&] { wheel(front(shown), -1); }, 1},
             {"the wheel up", [&] { wheel(back(shown), 1); }, 0},
             {"next", [&] { click(next); }, 1},
             {"previous", [&] { click(previous); }, 0},
             {"a number typed",
              [&] {
-                 click(numberText);
-                 QTest::keyClick(numberText, Qt::Key_A, Qt::ControlModifier);
-                 QTest::keyClicks(numberText, QStringLiteral("3"));
+                 click(number);
+                 QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(number, QStringLiteral("3"));
              },
              2},
-            {"the number field's own arrow", [&] { key(numberText, Qt::Key_Up); }, 3},
-            {"Page Up in the number field", [&] { key(numberText, Qt::Key_PageUp); }, 2},
+            {"the number field's own arrow", [&] { key(number, Qt::Key_Up); }, 3},
+            {"Page Up in the number field", [&] { key(number, Qt::Key_PageUp); }, 2},
             {"a front line", [&] { clickLine(c.ListBox1, 1); }, 1},
             {"a back line", [&] { clickLine(c.ListBox2, 0); }, 3},
         };
