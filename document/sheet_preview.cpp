@@ -186,7 +186,7 @@ public:
         m_renderer->setSheets(m_sheets, look);
         m_look->setText(lookText(look, m_sheets->layout().job().twoSided));
         m_shown = -1;
-        m_picturesOf = -1;
+        m_onShow.reset();
         const QSignalBlocker block(m_number);
         m_number->setRange(1, m_sheets->sheetCount());
         m_number->setSuffix(QStringLiteral(" из %1").arg(m_sheets->sheetCount()));
@@ -215,7 +215,7 @@ public:
         m_sheets.reset();
         m_renderer->clear();
         m_shown = -1;
-        m_picturesOf = -1;
+        m_onShow.reset();
         m_look->clear();
         m_number->setSuffix({});
         showText(QStringLiteral("Листов нет: сформируйте списки страниц."));
@@ -323,11 +323,9 @@ private:
     void showHint() {
         m_hint->setText(
             m_asLies->isChecked()
-                ? QStringLiteral("Оборот показан так, как он окажется за лицевой стороной, "
-                                 "если смотреть на лист на просвет: каждая его страница стоит "
-                                 "там, где страница лицевой стороны, за которой она лежит.")
-                : QStringLiteral("Оборот показан так, как его получит принтер: своим верхом "
-                                 "вверх."));
+                ? QStringLiteral("Оборот показан на просвет, как он лежит за лицевой стороной: "
+                                 "за каждой её страницей — та, что напечатана на обороте.")
+                : QStringLiteral("Оборот показан так, как его получит принтер."));
     }
 
     // Asks for pictures that fit the panes as they now are.
@@ -350,9 +348,9 @@ private:
     void showPictures() {
         if (!m_sheets || m_shown < 0) return;
         const RenderedSheet* made = m_renderer->find(m_shown);
+        if (made == nullptr && m_onShow && m_onShow->sheet == m_shown) made = &*m_onShow;
         const bool twoSided = m_sheets->layout().job().twoSided;
         if (made == nullptr) {
-            if (m_picturesOf == m_shown) return;
             setProperty("picturesShown", -1);
             m_error->hide();
             for (const SidePane& pane : {m_front, m_back}) {
@@ -362,7 +360,7 @@ private:
             if (!twoSided) showOneSidedBack();
             return;
         }
-        m_picturesOf = m_shown;
+        if (!m_onShow || made != &*m_onShow) m_onShow = *made;
         if (!made->error.isEmpty()) {
             m_error->setText(QStringLiteral("Лист не удалось подготовить: %1.").arg(made->error));
             m_error->show();
@@ -412,8 +410,9 @@ private:
 
     std::shared_ptr<const Sheets> m_sheets;
     int m_shown = -1;
-    int m_picturesOf = -1;  // the sheet whose pictures are on show
-    int m_wheel = 0;        // the wheel's turn not yet made into sheets
+    // The sheet whose pictures are on show: they stay while those of a new size are made.
+    std::optional<RenderedSheet> m_onShow;
+    int m_wheel = 0;  // the wheel's turn not yet made into sheets
     // Its worker stops first when the window goes, before the widgets it reports to.
     std::unique_ptr<SheetRenderer> m_renderer;
     QTimer m_resized;

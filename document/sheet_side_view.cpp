@@ -73,7 +73,7 @@ void SheetSideView::paintEvent(QPaintEvent*) {
                           sheet.top() + box.top * sheet.height(), box.width * sheet.width(),
                           box.height * sheet.height());
         QColor hatch = blank;
-        hatch.setAlpha(70);
+        hatch.setAlpha(110);
         painter.fillRect(cell, QBrush(hatch, Qt::BDiagPattern));
         painter.setPen(QPen(blank, 1, Qt::DashLine));
         painter.drawRect(cell.adjusted(2, 2, -2, -2));
