@@ -233,7 +233,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && moveByKey(static_cast<QKeyEvent*>(event)->key())) {
+        if (event->type() == QEvent::KeyPress && moveByKey(static_cast<QKeyEvent*>(event))) {
             return true;
         }
         if (event->type() == QEvent::Wheel) {
@@ -247,7 +247,7 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (moveByKey(event->key())) return;
+        if (moveByKey(event)) return;
         if (event->key() == Qt::Key_Escape) {
             close();
             return;
@@ -269,9 +269,12 @@ protected:
     }
 
 private:
-    bool moveByKey(int key) {
-        if (!m_sheets) return false;
-        switch (key) {
+    // Page Down and Page Up, Home and End, alone: with Shift they still select in the field.
+    bool moveByKey(const QKeyEvent* event) {
+        if (!m_sheets || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        switch (event->key()) {
             case Qt::Key_PageDown:
                 step(+1);
                 return true;
