@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -264,6 +265,11 @@ protected:
 
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
+        // Moved to a screen of another pixel ratio, the pictures are made for it.
+        if (QWindow* handle = windowHandle(); handle != nullptr && !m_screenWatched) {
+            connect(handle, &QWindow::screenChanged, this, [this] { fitPictures(); });
+            m_screenWatched = true;
+        }
         fitPictures();
         if (m_shown >= 0) m_renderer->want(m_shown);
     }
@@ -416,6 +422,7 @@ private:
     // The sheet whose pictures are on show: they stay while those of a new size are made.
     std::optional<RenderedSheet> m_onShow;
     int m_wheel = 0;  // the wheel's turn not yet made into sheets
+    bool m_screenWatched = false;
     // Its worker stops first when the window goes, before the widgets it reports to.
     std::unique_ptr<SheetRenderer> m_renderer;
     QTimer m_resized;
