@@ -93,8 +93,10 @@ struct PreviewSheet {
     // A PDF document of two pages: the sheet's front, then its back as the printer gets it
     // (turned by 180° when the backs are turned; an empty page when the sheet has none).
     std::string pdf;
-    std::vector<Cell> front;          // the pages on its front, in the order they fill its cells
-    std::vector<Cell> back;           // on its back; empty when the sheet has none
+    // The pages on its front, in the order they fill its cells, one for each cell: those after
+    // its last page are blank.
+    std::vector<Cell> front;
+    std::vector<Cell> back;           // the same of its back; empty when the sheet has none
     std::vector<CellBox> frontCells;  // where front[k] stands on the front's page
     std::vector<CellBox> backCells;   // where back[k] stands on the back's page
     // The back seen through the paper from the front, as it lies behind it on the finished

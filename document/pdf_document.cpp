@@ -59,18 +59,18 @@ public:
             shown.pdf = sheets::sheetDocument(job, m_source, sheet);
         }
         const sheets::PaperSize page = sheets::sheetPage(job);
-        const auto boxes = [&](const sheets::ImposedSide& side) {
-            std::vector<CellBox> cells;
+        // A side with pages shows every cell of its grid, those after its last page blank.
+        const auto fill = [&](const sheets::ImposedSide& side, std::vector<Cell>& pages,
+                              std::vector<CellBox>& boxes) {
+            if (side.pages.empty()) return;
             for (const sheets::SheetRect& r : sheets::sideCells(job, side.turned)) {
-                cells.push_back(boxOf(r, page));
+                boxes.push_back(boxOf(r, page));
             }
-            cells.resize(side.pages.size());
-            return cells;
+            pages = side.pages;
+            pages.resize(boxes.size());
         };
-        shown.front = sides[0].pages;
-        shown.back = sides[1].pages;
-        shown.frontCells = boxes(sides[0]);
-        shown.backCells = boxes(sides[1]);
+        fill(sides[0], shown.front, shown.frontCells);
+        fill(sides[1], shown.back, shown.backCells);
         shown.backsTurned = sides[1].turned;
         // Over the edges at its sides: the short ones of a wide sheet, the long ones of a tall.
         const bool shortEdge =

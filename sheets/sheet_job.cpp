@@ -196,7 +196,7 @@ std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet) {
         return kept;
     };
     // A duplexer turns each sheet over the edge its document names: its backs are never turned.
-    const bool turned = job.turnBacks && !job.duplex;
+    const bool turned = job.turnBacks && !job.duplex && layout.job().twoSided;
     return {ImposedSide{cellsOf(layout.front(sheet)), false},
             ImposedSide{cellsOf(layout.back(sheet)), turned}};
 }

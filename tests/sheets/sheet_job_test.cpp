@@ -186,6 +186,38 @@ TEST(SheetJob, CountsTheSheetsWithoutAPageOfTheDocument) {
               0);
 }
 
+// One sheet alone, as a preview shows it: its front and its back as the job prints them,
+// pages past the document's end blank, the back turned for a stack fed back by hand but never
+// in a duplex job, an empty back for a sheet without one.
+TEST(SheetJob, GivesOneSheetsTwoSidesAsTheJobPrintsThem) {
+    struct Case {
+        Job layout;
+        std::int32_t documentPages;
+        bool turnBacks, duplex;
+        int sheet;
+        ImposedSide front, back;
+    };
+    const Case cases[] = {
+        {{1, 16, 4, true}, 16, false, false, 0, {{16, 1}}, {{2, 15}}},
+        {{1, 16, 4, true}, 16, false, false, 3, {{10, 7}}, {{8, 9}}},
+        {{1, 16, 4, true}, 14, true, false, 0, {{kBlank, 1}}, {{2, kBlank}, true}},
+        {{1, 16, 4, true}, 16, true, true, 1, {{14, 3}}, {{4, 13}}},
+        {{1, 6, 4, true}, 6, true, false, 1, {{4, 3}}, {{}, true}},
+        {{1, 11, 4, false}, 11, true, false, 2, {{9, 10, 11}}, {{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layout.lastPage) + " pages, sheet " +
+                     std::to_string(c.sheet) + (c.turnBacks ? ", turned" : "") +
+                     (c.duplex ? ", duplex" : ""));
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
+        job.turnBacks = c.turnBacks;
+        job.duplex = c.duplex;
+        EXPECT_EQ(sheetSides(job, c.sheet), (std::vector<ImposedSide>{c.front, c.back}));
+        EXPECT_THROW(sheetSides(job, job.layout().sheetCount()), std::out_of_range);
+        EXPECT_THROW(sheetSides(job, -1), std::out_of_range);
+    }
+}
+
 class WriteSheets : public testing::Test {
 protected:
     void SetUp() override {
@@ -293,6 +325,75 @@ TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
     } catch (const SheetError& e) {
         EXPECT_EQ(e.failure(), Failure::NothingToPrint);
     }
+}
+
+// One sheet alone, written as the preview renders it: its two sides carry the pages its
+// sides name, each page inside the cell the preview marks for it (turned backs, a margin, the
+// top binding's grid), and a sheet without a back gets an empty page.
+TEST_F(WriteSheets, WritesOneSheetAloneWithItsPagesInTheirCells) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    struct Case {
+        Job layout;
+        bool turnBacks;
+        Binding binding;
+        double margin;
+        int sheet;
+    };
+    const Case cases[] = {
+        {{1, 8, 4, true}, false, Binding::Left, 0, 0},
+        {{1, 8, 4, true}, true, Binding::Left, 30, 1},
+        {{1, 8, 4, true}, true, Binding::Top, 0, 0},
+        {{1, 8, 8, true}, false, Binding::Right, 20, 0},
+        {{1, 6, 4, true}, false, Binding::Left, 0, 1},  // its last sheet has no back
+        {{1, 7, 8, false}, false, Binding::Left, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layout.lastPage) + " pages " +
+                     std::to_string(c.layout.pagesPerSheet) + " per sheet, sheet " +
+                     std::to_string(c.sheet) + ", binding " +
+                     std::to_string(static_cast<int>(c.binding)) + (c.turnBacks ? ", turned" : ""));
+        SheetJob job(layoutOf(c.layout), source.path(), source.pageCount());
+        job.turnBacks = c.turnBacks;
+        job.binding = c.binding;
+        job.margin = c.margin;
+        const fs::path written = m_out.path() / "sheet.pdf";
+        std::ofstream(written, std::ios::binary) << sheetDocument(job, source, c.sheet);
+        const std::vector<test::TextPage> pages = test::readTextPages(written);
+        const std::vector<ImposedSide> sides = sheetSides(job, c.sheet);
+        ASSERT_EQ(pages.size(), 2u);
+        const PaperSize page = sheetPage(job);
+        for (std::size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k == 0 ? "front" : "back");
+            EXPECT_NEAR(pages[k].width, page.width, 0.01);
+            EXPECT_NEAR(pages[k].height, page.height, 0.01);
+            const std::vector<SheetRect> cells = sideCells(job, sides[k].turned);
+            std::vector<std::string> found;
+            for (const test::PlacedWord& word : pages[k].words) {
+                // Poppler measures from the top of the page.
+                const double x = (word.xMin + word.xMax) / 2;
+                const double y = page.height - (word.yMin + word.yMax) / 2;
+                std::string in = word.text + " outside every cell";
+                for (std::size_t cell = 0; cell < sides[k].pages.size(); ++cell) {
+                    const SheetRect& r = cells[cell];
+                    if (x > r.left && x < r.right && y > r.bottom && y < r.top) {
+                        in = word.text + " in cell " + std::to_string(cell);
+                    }
+                }
+                found.push_back(in);
+            }
+            std::vector<std::string> expected;
+            for (std::size_t cell = 0; cell < sides[k].pages.size(); ++cell) {
+                if (const Cell& number = sides[k].pages[cell]) {
+                    expected.push_back(std::to_string(*number) + " in cell " +
+                                       std::to_string(cell));
+                }
+            }
+            std::sort(found.begin(), found.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(found, expected);
+        }
+    }
+    EXPECT_THROW(sheetDocument(bookletJob(source), source, 2), std::out_of_range);
 }
 
 }  // namespace

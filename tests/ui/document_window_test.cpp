@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,7 +56,7 @@ struct WindowState {
     QString first, last;
     QStringList fronts, backs;
     QString title;
-    QString commands;  // "save fronts backs close", those enabled
+    QString commands;  // "save preview fronts backs close", those enabled
 
     bool operator==(const WindowState&) const = default;
 };
@@ -91,9 +92,8 @@ private:
     WindowState state() const {
         QStringList enabled;
         const std::pair<const char*, const char*> commands[] = {
-            {"SaveSheetsAction", "save"},
-            {"PrintFrontsAction", "fronts"},
-            {"PrintBacksAction", "backs"},
+            {"SaveSheetsAction", "save"},     {"PreviewSheetsAction", "preview"},
+            {"PrintFrontsAction", "fronts"},  {"PrintBacksAction", "backs"},
             {"CloseDocumentAction", "close"},
         };
         for (const auto& [name, word] : commands) {
@@ -267,13 +267,13 @@ private slots:
         form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
         QCOMPARE(state().commands, QStringLiteral("close"));
         click(c().Button2);
-        QCOMPARE(state().commands, QStringLiteral("save fronts close"));
+        QCOMPARE(state().commands, QStringLiteral("save preview fronts close"));
         retype(c().SpinEdit2, QStringLiteral("14"));
         QCOMPARE(state().commands, QStringLiteral("close"));
         chooseBooklet();
         retype(c().SpinEdit2, QStringLiteral("16"));
         click(c().Button2);
-        QCOMPARE(state().commands, QStringLiteral("save fronts backs close"));
+        QCOMPARE(state().commands, QStringLiteral("save preview fronts backs close"));
 
         const WindowState open = state();
         form->CloseDocumentClick();
@@ -565,6 +565,56 @@ private slots:
         QCOMPARE(c().SpinEdit2->text(), QStringLiteral("40"));
         click(c().Button2);
         QCOMPARE(lines(c().ListBox1).first(), QStringLiteral("40,1,"));
+    }
+
+    // The preview of the sheets: the sheet of the lists' first and last lines, with the
+    // pages on each side as text; it follows a line chosen in either list, a new build and
+    // lists that are gone.
+    void thePreviewShowsTheSheetsOfTheLists() {
+        form->openDocument(makeDocument(QStringLiteral("book.pdf"), 16));
+        chooseBooklet();
+        click(c().Button2);
+        action("PreviewSheetsAction")->trigger();
+        QWidget* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("SheetPreview")) preview = window;
+        }
+        QVERIFY(preview != nullptr);
+        QVERIFY(preview->isVisible());
+        const auto* text = control<QLabel>(preview, "SheetText");
+        const QString first = QStringLiteral(
+            "Лист 1 из 4 · страницы 1–16\nЛицевая сторона: 16, 1\nОборотная сторона: 2, 15");
+        // The text once the sheet's pictures are on show; nothing when they never are.
+        const auto shownText = [&](int sheet) {
+            const bool shown = QTest::qWaitFor(
+                [&] { return preview->property("picturesShown").toInt() == sheet; }, 10000);
+            return shown ? text->text() : QString();
+        };
+        QCOMPARE(shownText(0), first);
+        windowdriver::clickLine(c().ListBox1, 3);
+        const QString last = QStringLiteral(
+            "Лист 4 из 4 · страницы 1–16\nЛицевая сторона: 10, 7\nОборотная сторона: 8, 9");
+        QCOMPARE(shownText(3), last);
+        // The back list begins with the last sheet's back.
+        windowdriver::clickLine(c().ListBox2, 3);
+        QCOMPARE(shownText(0), first);
+        windowdriver::clickLine(c().ListBox2, 0);
+        QCOMPARE(shownText(3), last);
+
+        // Eleven pages make three sheets, the last with blank cells and no back.
+        retype(c().SpinEdit2, QStringLiteral("11"));
+        QTRY_COMPARE(preview->property("picturesShown").toInt(), -1);  // no lists, nothing
+        QVERIFY(!text->text().contains(QStringLiteral(" из ")));
+        click(c().RadioButton1);
+        click(c().Button2);
+        QCOMPARE(shownText(0), QStringLiteral("Лист 1 из 3 · страницы 1–11\n"
+                                              "Лицевая сторона: 1, 2, 3, 4"));
+        windowdriver::clickLine(c().ListBox1, 2);
+        QCOMPARE(shownText(2), QStringLiteral("Лист 3 из 3 · страницы 1–11\n"
+                                              "Лицевая сторона: 9, 10, 11, пусто"));
+
+        form->CloseDocumentClick();
+        QTRY_COMPARE(preview->property("picturesShown").toInt(), -1);
     }
 
     // Sheets that would show no page of the document are saved only when the user agrees:
