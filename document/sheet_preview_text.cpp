@@ -45,13 +45,7 @@ QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> fr
                        .arg(job.firstPage)
                        .arg(job.lastPage);
     text += QStringLiteral("\nЛицевая сторона: ") + pagesText(front);
-    if (!back.empty()) {
-        text += QStringLiteral("\nОборотная сторона: ") + pagesText(back);
-    } else if (job.twoSided) {
-        text += QStringLiteral("\nОборотная сторона: чистая, страницы кончились на лицевой");
-    } else {
-        text += QStringLiteral("\nОборотная сторона: чистая, печать односторонняя");
-    }
+    if (!back.empty()) text += QStringLiteral("\nОборотная сторона: ") + pagesText(back);
     return text;
 }
 

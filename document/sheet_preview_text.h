@@ -15,7 +15,7 @@
 namespace listoran::document {
 
 // Sheet `sheet` (from 0) of `count` of the job, its front's and its back's pages in the order
-// they fill the cells, blank cells as «пусто». A sheet without a back says why it has none.
+// they fill the cells, blank cells as «пусто»; no line of the back for a sheet without one.
 QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> front,
                   std::span<const Cell> back);
 

@@ -280,7 +280,7 @@ private slots:
         const QString backSays = back(window.get())->property("shownText").toString() + u'\n' +
                                  control<QLabel>(window.get(), "BackNote")->text();
         QVERIFY2(backSays.contains(said), qPrintable(backSays));
-        QVERIFY(textLines(window.get()).last().startsWith(QStringLiteral("Оборотная сторона: ")));
+        QVERIFY(textLines(window.get()).last().startsWith(QStringLiteral("Лицевая сторона: ")));
     }
 
     // The preview goes while its worker is making a sheet: the worker stops with it.
