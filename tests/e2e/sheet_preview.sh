@@ -47,10 +47,11 @@ preview_size() {
   height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$size")
 }
 
-# The band of the preview that its two pictures fill, as NAME.png in the scratch folder.
+# The band of the preview that its two pictures fill, below its lines of text and above its
+# rows of controls, as NAME.png in the scratch folder.
 grab_pictures() {  # grab_pictures NAME
   preview_size
-  local top=$((height / 4)) band=$((height * 2 / 5))
+  local top=80 band=$((height - 80 - 120))
   import -window "$preview" -crop "${width}x${band}+0+${top}" +repage "$work/$1.png" 2>/dev/null ||
     fail "import (ImageMagick) could not take a screenshot of the preview."
 }
