@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <cstdint>
 
 #include "paper_size.h"
 #include "printable_text.h"
@@ -11,11 +12,13 @@
 namespace listoran::document {
 namespace {
 
-QString pagesText(std::span<const Cell> cells) {
+// Every cell of the side: those after its last page are blank.
+QString pagesText(std::span<const Cell> cells, std::int32_t cellCount) {
     QStringList pages;
     for (const Cell& cell : cells) {
         pages << (cell ? QString::number(*cell) : QStringLiteral("пусто"));
     }
+    while (pages.size() < cellCount) pages << QStringLiteral("пусто");
     return pages.join(QStringLiteral(", "));
 }
 
@@ -44,8 +47,9 @@ QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> fr
                        .arg(count)
                        .arg(job.firstPage)
                        .arg(job.lastPage);
-    text += QStringLiteral("\nЛицевая сторона: ") + pagesText(front);
-    if (!back.empty()) text += QStringLiteral("\nОборотная сторона: ") + pagesText(back);
+    const std::int32_t cells = pagesPerSide(job);
+    text += QStringLiteral("\nЛицевая сторона: ") + pagesText(front, cells);
+    if (!back.empty()) text += QStringLiteral("\nОборотная сторона: ") + pagesText(back, cells);
     return text;
 }
 

@@ -15,7 +15,8 @@
 namespace listoran::document {
 
 // Sheet `sheet` (from 0) of `count` of the job, its front's and its back's pages in the order
-// they fill the cells, blank cells as «пусто»; no line of the back for a sheet without one.
+// they fill the cells, blank cells (those after the side's last page too) as «пусто»; no line
+// of the back for a sheet without one.
 QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> front,
                   std::span<const Cell> back);
 

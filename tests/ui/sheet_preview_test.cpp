@@ -283,6 +283,23 @@ private slots:
         QVERIFY(textLines(window.get()).last().startsWith(QStringLiteral("Лицевая сторона: ")));
     }
 
+    // The sheet's words are there at once, while its pictures are made, and stay when they
+    // come: a last sheet's cells after its last page read «пусто».
+    void theTextComesBeforeThePictures() {
+        showAlone(11,
+                  listoran::layoutOf(listoran::Job{
+                      .firstPage = 1, .lastPage = 11, .pagesPerSheet = 4, .twoSided = false}),
+                  {}, 2);
+        const QStringList expected = {"Лист 3 из 3 · страницы 1–11",
+                                      "Лицевая сторона: 9, 10, 11, пусто"};
+        QCOMPARE(picturesShown(window.get()), -1);
+        QCOMPARE(front(window.get())->property("shownText").toString(),
+                 QStringLiteral("Готовится…"));
+        QCOMPARE(textLines(window.get()), expected);
+        QTRY_COMPARE(picturesShown(window.get()), 2);
+        QCOMPARE(textLines(window.get()), expected);
+    }
+
     // The preview goes while its worker is making a sheet: the worker stops with it.
     void goingAwayWhileASheetIsMade() {
         for (int sheet = 0; sheet < 4; ++sheet) {
