@@ -205,8 +205,8 @@ public:
         }
         setMovingEnabled(true);
         const Layout& layout = m_sheets->layout();
-        showText(sheetText(layout.job(), sheet, m_sheets->sheetCount(), layout.front(sheet),
-                           layout.back(sheet)));
+        showText(sheetText(layout.job(), m_sheets->documentPages(), sheet, m_sheets->sheetCount(),
+                           layout.front(sheet), layout.back(sheet)));
         fitPictures();
         m_renderer->want(sheet);
         showPictures();
@@ -383,8 +383,8 @@ private:
         m_error->hide();
         const PreviewSheet& shape = made->shape;
         // The text from the sheet itself: pages past the document's end are blank on it.
-        showText(sheetText(m_sheets->layout().job(), m_shown, m_sheets->sheetCount(), shape.front,
-                           shape.back));
+        showText(sheetText(m_sheets->layout().job(), m_sheets->documentPages(), m_shown,
+                           m_sheets->sheetCount(), shape.front, shape.back));
         m_front.picture->showPicture(made->front,
                                      blankBoxes(shape.front, shape.frontCells, std::nullopt));
         showNote(m_front.note, {});

@@ -13,10 +13,11 @@ namespace listoran::document {
 namespace {
 
 // Every cell of the side: those after its last page are blank.
-QString pagesText(std::span<const Cell> cells, std::int32_t cellCount) {
+QString pagesText(std::span<const Cell> cells, std::int32_t cellCount, std::int32_t documentPages) {
     QStringList pages;
     for (const Cell& cell : cells) {
-        pages << (cell ? QString::number(*cell) : QStringLiteral("пусто"));
+        const bool page = cell && *cell <= documentPages;
+        pages << (page ? QString::number(*cell) : QStringLiteral("пусто"));
     }
     while (pages.size() < cellCount) pages << QStringLiteral("пусто");
     return pages.join(QStringLiteral(", "));
@@ -40,16 +41,17 @@ QString paperText(const sheets::PaperSize& size) {
 
 }  // namespace
 
-QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> front,
-                  std::span<const Cell> back) {
+QString sheetText(const Job& job, std::int32_t documentPages, int sheet, int count,
+                  std::span<const Cell> front, std::span<const Cell> back) {
     QString text = QStringLiteral("Лист %1 из %2 · страницы %3–%4")
                        .arg(sheet + 1)
                        .arg(count)
                        .arg(job.firstPage)
                        .arg(job.lastPage);
     const std::int32_t cells = pagesPerSide(job);
-    text += QStringLiteral("\nЛицевая сторона: ") + pagesText(front, cells);
-    if (!back.empty()) text += QStringLiteral("\nОборотная сторона: ") + pagesText(back, cells);
+    text += QStringLiteral("\nЛицевая сторона: ") + pagesText(front, cells, documentPages);
+    if (!back.empty())
+        text += QStringLiteral("\nОборотная сторона: ") + pagesText(back, cells, documentPages);
     return text;
 }
 

@@ -8,6 +8,7 @@
 //   Оборотная сторона: 2, 15
 
 #include <QString>
+#include <cstdint>
 #include <span>
 
 #include "document_module.h"
@@ -15,10 +16,10 @@
 namespace listoran::document {
 
 // Sheet `sheet` (from 0) of `count` of the job, its front's and its back's pages in the order
-// they fill the cells, blank cells (those after the side's last page too) as «пусто»; no line
-// of the back for a sheet without one.
-QString sheetText(const Job& job, int sheet, int count, std::span<const Cell> front,
-                  std::span<const Cell> back);
+// they fill the cells, blank cells (those after the side's last page, and pages past the
+// document's `documentPages`, too) as «пусто»; no line of the back for a sheet without one.
+QString sheetText(const Job& job, std::int32_t documentPages, int sheet, int count,
+                  std::span<const Cell> front, std::span<const Cell> back);
 
 // What the sheets are made as: «Как при печати на принтер «X»: A4 (210 × 297 мм), поля 5 мм»,
 // with turned backs and both sides in one pass where they apply, else «Как при сохранении в

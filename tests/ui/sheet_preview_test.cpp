@@ -298,6 +298,18 @@ private slots:
         QCOMPARE(textLines(window.get()), expected);
         QTRY_COMPARE(picturesShown(window.get()), 2);
         QCOMPARE(textLines(window.get()), expected);
+
+        // Pages past the document's end are blank from the first.
+        showAlone(14,
+                  listoran::layoutOf(listoran::Job{
+                      .firstPage = 1, .lastPage = 16, .pagesPerSheet = 4, .twoSided = true}),
+                  {}, 0);
+        const QStringList padded = {"Лист 1 из 4 · страницы 1–16", "Лицевая сторона: пусто, 1",
+                                    "Оборотная сторона: 2, пусто"};
+        QCOMPARE(picturesShown(window.get()), -1);
+        QCOMPARE(textLines(window.get()), padded);
+        QTRY_COMPARE(picturesShown(window.get()), 0);
+        QCOMPARE(textLines(window.get()), padded);
     }
 
     // The preview goes while its worker is making a sheet: the worker stops with it.
