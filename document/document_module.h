@@ -113,8 +113,10 @@ class Sheets {
 public:
     virtual ~Sheets() = default;
 
-    // The layout they are the sheets of.
+    // The layout they are the sheets of, and the document's page count: its pages past the
+    // document's end are blank cells.
     virtual const Layout& layout() const = 0;
+    virtual std::int32_t documentPages() const = 0;
     // The layout's sheets, front and back together.
     virtual int sheetCount() const = 0;
     // Sheet `sheet` (from 0, in sheet order) alone, made as `look` says. Raises

@@ -48,6 +48,7 @@ public:
           m_job(layout, m_source.path(), m_source.pageCount()) {}
 
     const Layout& layout() const override { return m_job.layout(); }
+    std::int32_t documentPages() const override { return m_job.sourcePages(); }
     int sheetCount() const override { return m_job.layout().sheetCount(); }
 
     PreviewSheet previewSheet(int sheet, const SheetLook& look) const override {

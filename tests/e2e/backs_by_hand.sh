@@ -139,7 +139,7 @@ click $((432 + 8)) $((44 + 8)) 'two-sided printing'
 click $((3 + 122 + 8)) $((108 + 54 + 10)) '4 pages per sheet'
 click $((518 + 80)) $((142 + 16)) 'building the lists'
 
-document_command 3 'Печать лицевых сторон…'
+document_command 4 'Печать лицевых сторон…'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog'
 dialog=$focused
 sleep 2  # the printer's papers come from the print server
@@ -152,7 +152,7 @@ screenshot "$move" backs_by_hand_fronts_sent
 click_last_button "$move" "OK in the move after the fronts"
 wait_until_closed "$move" "the move after the fronts"
 
-document_command 4 'Печать оборотных сторон…'
+document_command 5 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
 dialog=$focused
 sleep 2
@@ -166,7 +166,7 @@ expect_sides 4 'the backs after a restart' '2 15' '4 13' '6 11' '8 9'
 
 # --- «Забыть», then «Проверить принтер…» in the print dialog: «Б» to the opposite edge.
 
-document_command 3 'Печать лицевых сторон… (to test again)'
+document_command 4 'Печать лицевых сторон… (to test again)'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog to test again'
 dialog=$focused
 sleep 2
@@ -182,7 +182,7 @@ move=$focused
 click_last_button "$move" "OK in the move after the second fronts"
 wait_until_closed "$move" "the move after the second fronts"
 
-document_command 4 'Печать оборотных сторон… (after the second test)'
+document_command 5 'Печать оборотных сторон… (after the second test)'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the second backs'
 dialog=$focused
 sleep 2

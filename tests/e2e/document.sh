@@ -122,7 +122,7 @@ import -window "$window" "$shots/document_window.png" ||
 
 # --- Fronts, then backs, through the print dialog.
 
-document_command 3 'Печать лицевых сторон…'
+document_command 4 'Печать лицевых сторон…'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog for the fronts'
 dialog=$focused
 sleep 0.5  # its first paint, for the screenshot
@@ -140,7 +140,7 @@ wait_for_jobs 1 'printing the fronts'
 xdotool key Return || fail "xdotool could not press Return in the move after the fronts."
 wait_until_closed "$move" "the move after the fronts"
 
-document_command 4 'Печать оборотных сторон…'
+document_command 5 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
 dialog=$focused
 sleep 0.3  # its first paint

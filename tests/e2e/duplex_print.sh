@@ -67,7 +67,7 @@ click $((518 + 80)) $((142 + 16)) 'building the lists'
 
 # --- Both sides of the booklet, through the print dialog.
 
-document_command 3 'Печать лицевых сторон…'
+document_command 4 'Печать лицевых сторон…'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog'
 dialog=$focused
 # The printer with the duplexer: the printer box has the keyboard, and its first letter picks it.
@@ -113,7 +113,7 @@ echo "ok: the job was sent two-sided over the short edge"
 click $((3 + 19 + 8)) $((108 + 54 + 10)) '2 pages per sheet'
 click $((518 + 80)) $((142 + 16)) 'building the lists of 2 pages per sheet'
 binding_command 2 '«Переплёт» → «Справа»'
-document_command 3 'Печать лицевых сторон… (2 pages per sheet)'
+document_command 4 'Печать лицевых сторон… (2 pages per sheet)'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog for 2 pages per sheet'
 dialog=$focused
 sleep 2  # the last printer's papers come from the print server

@@ -47,7 +47,7 @@ resume_scheduler() { [ -z "$print_server_pid" ] || kill -CONT "$print_server_pid
 # server does.
 open_print_dialog() {  # open_print_dialog WHAT
   local start=$SECONDS
-  document_command 3 "Печать лицевых сторон… ($1)"
+  document_command 4 "Печать лицевых сторон… ($1)"
   dialog=$(wait_for_window '^Печать лицевых сторон$' 10) || fail "no print dialog came up for $1."
   [ $((SECONDS - start)) -le 3 ] || fail "the print dialog took $((SECONDS - start)) s to come up for $1."
 }

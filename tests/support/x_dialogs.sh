@@ -131,9 +131,9 @@ binding_command() {  # binding_command N WHAT
     fail "xdotool could not open the Документ menu."
   local popup
   popup=$(wait_for_menu) || fail "the Документ menu did not open for: $2."
-  # Open, save, the two print commands (disabled ones are passed over) and «Проверить
-  # принтер…», then the submenu.
-  xdotool key Down Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
+  # Open, save, the preview, the two print commands (disabled ones are passed over) and
+  # «Проверить принтер…», then the submenu.
+  xdotool key Down Down Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
   sleep 0.5  # the submenu opens
   local keys=()
   for _ in $(seq $(($1 - 1))); do keys+=(Down); done
