@@ -655,10 +655,13 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         keepAnnotationsInTheirGroups(source);
         m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
         if (settings.turnPages) {
-            m_impl->mostLandscape = mostPagesLandscape(
-                m_impl->pages, settings.firstPage,
-                settings.lastPage > 0 ? settings.lastPage
-                                      : static_cast<std::int32_t>(m_impl->pages.size()));
+            m_impl->mostLandscape =
+                settings.mostLandscape
+                    ? *settings.mostLandscape
+                    : mostPagesLandscape(m_impl->pages, settings.firstPage,
+                                         settings.lastPage > 0
+                                             ? settings.lastPage
+                                             : static_cast<std::int32_t>(m_impl->pages.size()));
         }
     } catch (const std::bad_alloc&) {
         throw;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct SheetSettings {
     bool turnPages = true;
     std::int32_t firstPage = 0;
     std::int32_t lastPage = 0;
+    // Whether most of the job's pages are wider than high, when the caller knows it already;
+    // else the imposer looks at every page of the job.
+    std::optional<bool> mostLandscape = std::nullopt;
     // Points kept free on every edge of every sheet.
     double margin = 0;
 };

@@ -225,7 +225,13 @@ std::vector<SheetRect> sideCells(const SheetJob& job, bool turned) {
 std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet) {
     const std::vector<ImposedSide> sides = sheetSides(job, sheet);
     source.checkUnchanged();
-    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    SheetSettings settings = imposerSettings(job);
+    // The job's pages are looked at once, not again for every sheet.
+    if (settings.turnPages) {
+        settings.mostLandscape = source.mostPagesLandscape(
+            settings.firstPage, settings.lastPage > 0 ? settings.lastPage : source.pageCount());
+    }
+    SheetImposer imposer(source.document(), source.path(), settings);
     std::string document;
     throwIfCancelled(imposer.write(sides, document));
     source.checkUnchanged();

@@ -23,6 +23,7 @@
 #include "file_version.h"
 #include "form_fields.h"
 #include "optional_content.h"
+#include "page_orientation.h"
 #include "page_view.h"
 #include "printable_text.h"
 #include "sheet_error.h"
@@ -210,6 +211,7 @@ struct SourceDocument::Impl {
     std::vector<std::int32_t> unreadablePages;
     std::vector<std::int32_t> pagesWithoutSize;
     std::vector<std::string> fieldsNotShown;
+    std::map<std::pair<std::int32_t, std::int32_t>, bool> mostLandscape;  // by first and last
 };
 
 SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_unique<Impl>()) {
@@ -320,6 +322,13 @@ void SourceDocument::checkUnchanged() const {
 }
 
 QPDF& SourceDocument::document() { return m_impl->pdf; }
+
+bool SourceDocument::mostPagesLandscape(std::int32_t first, std::int32_t last) {
+    const auto range = std::pair{first, last};
+    const auto known = m_impl->mostLandscape.find(range);
+    if (known != m_impl->mostLandscape.end()) return known->second;
+    return m_impl->mostLandscape[range] = sheets::mostPagesLandscape(m_impl->pages, first, last);
+}
 
 bool SourceDocument::repaired() const { return m_impl->repaired; }
 

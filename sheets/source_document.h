@@ -39,6 +39,10 @@ public:
     void checkUnchanged() const;
     // The document as qpdf holds it, for the imposer, which places its pages.
     QPDF& document();
+    // Whether more than half of pages first..last (those of them in the document) are wider
+    // than high as viewers show them. Worked out once for each range: the sheets of a job made
+    // one at a time ask again for every sheet.
+    bool mostPagesLandscape(std::int32_t first, std::int32_t last);
 
     // Whether qpdf found the document damaged and read it only by mending it.
     bool repaired() const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -324,6 +325,63 @@ TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
         ADD_FAILURE() << "printed";
     } catch (const SheetError& e) {
         EXPECT_EQ(e.failure(), Failure::NothingToPrint);
+    }
+}
+
+// The words of a page with the quarter turns they read at, in reading order.
+std::vector<std::pair<std::string, int>> turnedWords(const test::TextPage& page) {
+    std::vector<std::pair<std::string, int>> words;
+    for (const test::PlacedWord& word : page.words) words.emplace_back(word.text, word.rotation);
+    return words;
+}
+
+// One sheet alone is the sheet of the job's files, its pages turned by the job's own pages:
+// two jobs over one document, one of mostly wide pages and one of mostly tall ones, take
+// turns, so an orientation kept from the other job would turn the wrong pages.
+TEST(SheetDocument, IsTheSheetOfTheJobsFilesWithItsPagesTurnedAsThere) {
+    TempDir dir;
+    const fs::path book = dir.path() / "book.pdf";
+    std::vector<test::PageShape> shapes(3, {842, 595, 0});
+    shapes.resize(8, {595, 842, 0});
+    test::makeNumberedPdf(book, shapes);
+    SourceDocument source(book.string());
+    const SheetJob wide(layoutOf({1, 4, 4, true}), source.path(), source.pageCount());
+    const SheetJob tall(layoutOf({3, 8, 4, true}), source.path(), source.pageCount());
+
+    // The files of each job, written from a document of their own.
+    std::map<const SheetJob*, std::vector<std::vector<test::TextPage>>> files;
+    for (const SheetJob* job : {&wide, &tall}) {
+        TempDir out;
+        SourceDocument own(book.string());
+        for (const fs::path& file : writeSheets(*job, own, out.path(), false).files) {
+            files[job].push_back(test::readTextPages(file));
+        }
+    }
+    const auto rotationOf = [](const test::TextPage& page, const std::string& text) {
+        for (const test::PlacedWord& word : page.words) {
+            if (word.text == text) return word.rotation;
+        }
+        return -1;
+    };
+    // Page 4 is turned into its cell among wide pages only (the first job's only sheet's
+    // front, the second's first sheet's back).
+    ASSERT_NE(rotationOf(files[&wide][0][0], "4"), rotationOf(files[&tall][1][1], "4"));
+
+    const fs::path sheet = dir.path() / "sheet.pdf";
+    for (const auto& [job, index] : std::vector<std::pair<const SheetJob*, int>>{
+             {&wide, 0}, {&tall, 0}, {&wide, 0}, {&tall, 1}}) {
+        SCOPED_TRACE((job == &wide ? "wide job, sheet " : "tall job, sheet ") +
+                     std::to_string(index));
+        std::ofstream(sheet, std::ios::binary | std::ios::trunc)
+            << sheetDocument(*job, source, index);
+        const std::vector<test::TextPage> pages = test::readTextPages(sheet);
+        const auto& fronts = files[job][0];
+        const auto& backs = files[job][1];
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(turnedWords(pages[0]), turnedWords(fronts.at(static_cast<std::size_t>(index))));
+        // The backs file runs from the last sheet's back.
+        EXPECT_EQ(turnedWords(pages[1]),
+                  turnedWords(backs.at(backs.size() - 1 - static_cast<std::size_t>(index))));
     }
 }
 
