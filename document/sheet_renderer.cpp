@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace listoran::document {
@@ -24,6 +25,21 @@ QImage renderPage(Poppler::Page& page, QSize size, qreal pixelRatio) {
     if (image.isNull()) throw std::runtime_error("не удалось нарисовать лист");
     image.setDevicePixelRatio(pixelRatio);
     return image;
+}
+
+// One side of a sheet's document (0 its front, 1 its back), from a Poppler document of its
+// own: one is not to be used by two threads at once.
+QImage renderSide(const QByteArray& pdf, int side, QSize size, qreal pixelRatio) {
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    if (!document || document->isLocked() || document->numPages() < 2) {
+        throw std::runtime_error("не удалось прочитать сделанный лист");
+    }
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    document->setRenderHint(Poppler::Document::TextHinting);
+    const std::unique_ptr<Poppler::Page> page = document->page(side);
+    if (!page) throw std::runtime_error("не удалось прочитать сделанный лист");
+    return renderPage(*page, size, pixelRatio);
 }
 
 }  // namespace
@@ -108,21 +124,28 @@ void SheetRenderer::work() {
         made->sheet = task.sheet;
         try {
             made->shape = task.sheets->previewSheet(task.sheet, task.look);
-            const std::unique_ptr<Poppler::Document> pdf =
-                Poppler::Document::loadFromData(QByteArray::fromStdString(made->shape.pdf));
+            const QByteArray pdf = QByteArray::fromStdString(made->shape.pdf);
             made->shape.pdf = std::string();
-            if (!pdf || pdf->isLocked() || pdf->numPages() < 2) {
-                throw std::runtime_error("не удалось прочитать сделанный лист");
+            // The back on a thread of its own: the two sides take about as long each, and a
+            // sheet paged to at once is waited for.
+            QImage back;
+            std::exception_ptr backFailed;
+            std::thread backMaker([&] {
+                try {
+                    back = renderSide(pdf, 1, task.size, task.pixelRatio);
+                } catch (...) {
+                    backFailed = std::current_exception();
+                }
+            });
+            try {
+                made->front = renderSide(pdf, 0, task.size, task.pixelRatio);
+            } catch (...) {
+                backMaker.join();
+                throw;
             }
-            pdf->setRenderHint(Poppler::Document::Antialiasing);
-            pdf->setRenderHint(Poppler::Document::TextAntialiasing);
-            pdf->setRenderHint(Poppler::Document::TextHinting);
-            for (const int side : {0, 1}) {
-                const std::unique_ptr<Poppler::Page> page = pdf->page(side);
-                if (!page) throw std::runtime_error("не удалось прочитать сделанный лист");
-                (side == 0 ? made->front : made->back) =
-                    renderPage(*page, task.size, task.pixelRatio);
-            }
+            backMaker.join();
+            if (backFailed) std::rethrow_exception(backFailed);
+            made->back = std::move(back);
         } catch (const std::exception& e) {
             made->front = made->back = QImage();
             made->error = QString::fromUtf8(e.what());
