@@ -119,16 +119,16 @@ void TForm1::applyLook() {
         QColor colour;  // invalid: the theme's text colour
     };
     const Look looks[] = {
-        {ui->Label1, 13, true, false, kNavy},         {ui->Label2, 13, true, false, kNavy},
-        {ui->Label10, 12, false, false, {}},          {ui->Button1, 13, false, false, {}},
-        {ui->SpinEdit1, 13, true, false, kNavy},      {ui->SpinEdit2, 13, true, false, kNavy},
-        {ui->Button2, 13, true, false, {}},           {ui->RadioButton1, 13, true, false, kPurple},
+        {ui->Label1, 13, true, false, kNavy},        {ui->Label2, 13, true, false, kNavy},
+        {ui->Label10, 12, false, false, {}},         {ui->Button1, 13, false, false, {}},
+        {ui->SpinEdit1, 13, true, false, kNavy},     {ui->SpinEdit2, 13, true, false, kNavy},
+        {ui->Button2, 13, true, false, {}},          {ui->RadioButton1, 13, true, false, kPurple},
         {ui->RadioButton2, 13, true, false, kPurple}, {ui->Label7, 13, true, false, kBlue},
-        {ui->Button3, 13, false, false, kBlack},      {ui->Button5, 13, false, false, kBlack},
-        {ui->Label8, 13, true, false, kBlue},         {ui->Label9, 12, false, false, {}},
-        {ui->Button4, 13, false, false, kBlack},      {ui->Button6, 13, false, false, kBlack},
-        {ui->Label5, 13, true, false, kFuchsia},      {ui->Label6, 13, false, false, {}},
-        {ui->Label11, 13, false, false, {}},          {ui->Label13, 13, true, false, kFuchsia},
+        {ui->Button3, 13, false, false, kBlack},     {ui->Button5, 13, false, false, kBlack},
+        {ui->Label8, 13, true, false, kBlue},        {ui->Label9, 12, false, false, {}},
+        {ui->Button4, 13, false, false, kBlack},     {ui->Button6, 13, false, false, kBlack},
+        {ui->Label5, 13, true, false, kFuchsia},     {ui->Label6, 13, false, false, {}},
+        {ui->Label11, 13, false, false, {}},         {ui->Label13, 13, true, false, kFuchsia},
         {ui->RadioButton3, 24, true, true, kFuchsia}, {ui->RadioButton4, 24, true, true, kFuchsia},
         {ui->RadioButton5, 24, true, true, kFuchsia},
     };
@@ -198,7 +198,8 @@ void TForm1::FormCreate() {
     // Fit the client area to the panels: they end 5 pixels above its bottom, and the margin
     // right of the back panel equals the one left of the front panel.
     using listoran::checkedAdd;
-    const int clientHeight = checkedAdd(checkedAdd(ui->Panel1->y(), ui->Panel1->height()), 5);
+    const int clientHeight =
+        checkedAdd(checkedAdd(ui->Panel1->y(), ui->Panel1->height()), 5);
     const int clientWidth =
         checkedAdd(checkedAdd(ui->Panel2->x(), ui->Panel2->width()), ui->Panel1->x());
     ui->clientArea->setFixedSize(clientWidth, clientHeight);
@@ -219,9 +220,7 @@ void TForm1::N3Click() {
     handle([this] { helpwindow::showAboutAuthor(this, ui->N3->text()); });
 }
 
-void TForm1::Button2Click() {
-    handle([this] { m_logic.Button2Click(); });
-}
+void TForm1::Button2Click() { handle([this] { m_logic.Button2Click(); }); }
 
 // A click on a line toggles it in the engine's list, then the list's click handler runs.
 void TForm1::ListBox1Click(int line) {
@@ -243,24 +242,12 @@ void TForm1::ListBox2Click(int line) {
     });
 }
 
-void TForm1::Button3Click() {
-    handle([this] { m_logic.Button3Click(); });
-}
-void TForm1::Button4Click() {
-    handle([this] { m_logic.Button4Click(); });
-}
-void TForm1::Button5Click() {
-    handle([this] { m_logic.Button5Click(); });
-}
-void TForm1::Button6Click() {
-    handle([this] { m_logic.Button6Click(); });
-}
-void TForm1::Panel4Click() {
-    handle([this] { m_logic.Panel4Click(); });
-}
-void TForm1::Panel5Click() {
-    handle([this] { m_logic.Panel5Click(); });
-}
+void TForm1::Button3Click() { handle([this] { m_logic.Button3Click(); }); }
+void TForm1::Button4Click() { handle([this] { m_logic.Button4Click(); }); }
+void TForm1::Button5Click() { handle([this] { m_logic.Button5Click(); }); }
+void TForm1::Button6Click() { handle([this] { m_logic.Button6Click(); }); }
+void TForm1::Panel4Click() { handle([this] { m_logic.Panel4Click(); }); }
+void TForm1::Panel5Click() { handle([this] { m_logic.Panel5Click(); }); }
 
 void TForm1::Ris() {
     const QString name = QString::fromStdString(m_logic.schemeName());
@@ -330,12 +317,12 @@ void TForm1::refresh() {
     showList(ui->ListBox1, m_frontLines, front.list);
     showList(ui->ListBox2, m_backLines, back.list);
     const std::pair<QWidget*, bool> enabledFlags[] = {
-        {ui->Panel1, front.panel},       {ui->Label7, front.heading},
-        {ui->Button3, front.selectAll},  {ui->Button5, front.copy},
-        {ui->Panel4, front.mirror},      {ui->Label14, front.mirrorLabel},
-        {ui->Panel2, back.panel},        {ui->Label8, back.heading},
-        {ui->Label9, back.note},         {ui->Button4, back.selectAll},
-        {ui->Button6, back.copy},        {ui->Panel5, back.mirror},
+        {ui->Panel1, front.panel},        {ui->Label7, front.heading},
+        {ui->Button3, front.selectAll},   {ui->Button5, front.copy},
+        {ui->Panel4, front.mirror},       {ui->Label14, front.mirrorLabel},
+        {ui->Panel2, back.panel},         {ui->Label8, back.heading},
+        {ui->Label9, back.note},          {ui->Button4, back.selectAll},
+        {ui->Button6, back.copy},         {ui->Panel5, back.mirror},
         {ui->Label15, back.mirrorLabel},
     };
     for (auto [widget, enabled] : enabledFlags) setOwnEnabled(widget, enabled);

@@ -315,7 +315,7 @@ void TForm1::PreviewSheetsClick() {
         shownSheets();
         m_preview = &documentModule().preview(this);
         m_previewed.reset();
-        // The sheet of the line selected last in either list, else the first.
+        // The sheet of the last line selected in the front list, else the first.
         std::optional<int> sheet;
         if (const std::optional<std::vector<int>> lines =
                 m_logic.results[Side::Front].list.printedSelection()) {
