@@ -409,6 +409,35 @@ private slots:
         QVERIFY(!seen.duplexEnabled);
     }
 
+    // Once a printer is chosen, an open preview shows the sheets that the next print makes,
+    // with its margin, and says so.
+    void thePreviewFollowsTheChosenPrinter() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildLists(c().RadioButton4, true);
+        action("PreviewSheetsAction")->trigger();
+        QWidget* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("SheetPreview")) preview = window;
+        }
+        QVERIFY(preview != nullptr);
+        QTRY_COMPARE(preview->property("picturesShown").toInt(), 0);
+        const auto* look = control<QLabel>(preview, "LookText");
+        ModalAnswers frontsDialog;
+        frontsDialog
+            .then([&](QWidget* dialog) {
+                choose(dialog, QStringLiteral("test"));
+                dialog->findChild<QDoubleSpinBox*>(QStringLiteral("marginBox"))->setValue(9);
+                qobject_cast<QDialog*>(dialog)->accept();
+            })
+            .thenOk();
+        QVERIFY(printedSheets([&] { form->PrintFrontsClick(); }));
+        QTRY_VERIFY2(look->text().startsWith(QStringLiteral("Как при печати на принтер «test»: ")),
+                     qPrintable(look->text()));
+        QVERIFY2(look->text().contains(QStringLiteral(", поля 9 мм")), qPrintable(look->text()));
+        QTRY_COMPARE(preview->property("picturesShown").toInt(), 0);
+        preview->close();
+    }
+
     // The dialog starts at the window's binding edge: top for a document of wide pages, with
     // the reason beside it, and the user's own edge once chosen in the Документ menu.
     void theDialogStartsAtTheWindowsBindingAndSaysWhyTheWindowChoseIt() {
