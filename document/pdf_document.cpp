@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "output_files.h"
-#include "page_orientation.h"
 #include "paper_size.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
@@ -168,8 +167,7 @@ public:
     explicit PdfDocument(const std::string& path)
         : m_shared(std::make_shared<SharedSource>(path)),
           m_source(m_shared->source),
-          m_mostPagesLandscape(
-              sheets::mostPagesLandscape(m_source.document(), 1, m_source.pageCount())) {}
+          m_mostPagesLandscape(m_source.mostPagesLandscape(1, m_source.pageCount())) {}
 
     std::int32_t pageCount() const override { return m_source.pageCount(); }
 

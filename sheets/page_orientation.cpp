@@ -2,8 +2,6 @@
 #include "page_orientation.h"
 
 #include <algorithm>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "page_view.h"
@@ -16,11 +14,6 @@ bool shownLandscape(QPDFPageObjectHelper& page) {
     const double height = box.ury - box.lly;
     const bool quarterTurned = shownRotation(page) % 180 != 0;
     return quarterTurned ? height > width : width > height;
-}
-
-bool mostPagesLandscape(QPDF& document, std::int32_t first, std::int32_t last) {
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
-    return mostPagesLandscape(pages, first, last);
 }
 
 bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-class QPDF;
 class QPDFPageObjectHelper;
 
 namespace listoran::sheets {
@@ -17,9 +16,8 @@ namespace listoran::sheets {
 bool shownLandscape(QPDFPageObjectHelper& page);
 
 // Whether more than half of the pages first..last (numbers from 1; the part of the range that
-// the document has) are landscape. False when the range holds no page of the document.
-bool mostPagesLandscape(QPDF& document, std::int32_t first, std::int32_t last);
-// The same over pages already read, the document's pages in order.
+// the document has) are landscape, of the document's pages in order. False when the range holds
+// no page of the document. A SourceDocument keeps the answer for each range.
 bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,
                         std::int32_t last);
 

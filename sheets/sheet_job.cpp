@@ -187,18 +187,10 @@ std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet) {
     if (sheet < 0 || sheet >= layout.sheetCount()) {
         throw std::out_of_range("the layout has no sheet " + std::to_string(sheet));
     }
-    const auto cellsOf = [&job](std::span<const Cell> cells) {
-        std::vector<Cell> kept(cells.begin(), cells.end());
-        // As the imposer's sides have them: pages past the document's end are blank.
-        for (Cell& cell : kept) {
-            if (cell && *cell > job.sourcePages()) cell.reset();
-        }
-        return kept;
-    };
     // A duplexer turns each sheet over the edge its document names: its backs are never turned.
     const bool turned = job.turnBacks && !job.duplex && layout.job().twoSided;
-    return {ImposedSide{cellsOf(layout.front(sheet)), false},
-            ImposedSide{cellsOf(layout.back(sheet)), turned}};
+    return {imposedSide(layout.front(sheet), false, job.sourcePages()),
+            imposedSide(layout.back(sheet), turned, job.sourcePages())};
 }
 
 PaperSize sheetPage(const SheetJob& job) {

@@ -22,17 +22,23 @@ std::vector<ImposedSide> duplexSides(const std::vector<ImposedSide>& fronts,
     return sides;
 }
 
+ImposedSide imposedSide(std::span<const Cell> cells, bool turned, std::int32_t lastPage) {
+    ImposedSide imposed;
+    imposed.turned = turned;
+    imposed.pages.reserve(cells.size());
+    for (const Cell& cell : cells) {
+        if (cell && *cell < 1) throw std::invalid_argument("a page number below 1");
+        imposed.pages.push_back(cell && *cell <= lastPage ? cell : std::nullopt);
+    }
+    return imposed;
+}
+
 std::vector<ImposedSide> imposedSides(const Layout& layout, Side side, bool turned,
                                       std::int32_t lastPage) {
     std::vector<ImposedSide> sides;
     sides.reserve(static_cast<std::size_t>(layout.lineCount(side)));
     for (int i = 0; i < layout.lineCount(side); ++i) {
-        ImposedSide& imposed = sides.emplace_back();
-        imposed.turned = turned;
-        for (const Cell& cell : layout.line(side, i)) {
-            if (cell && *cell < 1) throw std::invalid_argument("a page number below 1");
-            imposed.pages.push_back(cell && *cell <= lastPage ? cell : std::nullopt);
-        }
+        sides.push_back(imposedSide(layout.line(side, i), turned, lastPage));
     }
     return sides;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "layout.h"
@@ -28,6 +29,10 @@ struct ImposedSide {
 // Raises std::invalid_argument when there are more backs than fronts.
 std::vector<ImposedSide> duplexSides(const std::vector<ImposedSide>& fronts,
                                      const std::vector<ImposedSide>& backs);
+
+// One side from its layout line: pages past lastPage become blank cells. Raises
+// std::invalid_argument for a page number below 1, which no document has.
+ImposedSide imposedSide(std::span<const Cell> cells, bool turned, std::int32_t lastPage);
 
 // The sides of one list, in list order: each line's cells in the line's order. turned: every
 // side rotated by 180°. Page numbers past lastPage (the document's last page) become blank

@@ -3,6 +3,7 @@
 // What a user does to the main window, with real mouse and key events: the steps the window
 // tests share.
 
+#include <QApplication>
 #include <QListView>
 #include <QStringList>
 #include <QtTest>
@@ -23,6 +24,14 @@ inline void retype(SpinEdit* field, const QString& text) {
     click(field->lineEdit());
     QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field->lineEdit(), text);
+}
+
+// The window of the application with this object name, or null.
+inline QWidget* topLevelWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name) return window;
+    }
+    return nullptr;
 }
 
 // The lines a list shows, in order.

@@ -575,10 +575,7 @@ private slots:
         chooseBooklet();
         click(c().Button2);
         action("PreviewSheetsAction")->trigger();
-        QWidget* preview = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QStringLiteral("SheetPreview")) preview = window;
-        }
+        QWidget* preview = windowdriver::topLevelWindow(QStringLiteral("SheetPreview"));
         QVERIFY(preview != nullptr);
         QVERIFY(preview->isVisible());
         const auto* text = control<QLabel>(preview, "SheetText");

@@ -415,10 +415,7 @@ private slots:
         if (!withPrinters()) QSKIP("the print server has no printer");
         buildLists(c().RadioButton4, true);
         action("PreviewSheetsAction")->trigger();
-        QWidget* preview = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QStringLiteral("SheetPreview")) preview = window;
-        }
+        QWidget* preview = windowdriver::topLevelWindow(QStringLiteral("SheetPreview"));
         QVERIFY(preview != nullptr);
         QTRY_COMPARE(preview->property("picturesShown").toInt(), 0);
         const auto* look = control<QLabel>(preview, "LookText");
