@@ -16,14 +16,15 @@ bool shownLandscape(QPDFPageObjectHelper& page) {
     return quarterTurned ? height > width : width > height;
 }
 
-bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,
+bool mostPagesLandscape(const std::vector<QPDFObjectHandle>& pages, std::int32_t first,
                         std::int32_t last) {
     const std::int64_t from = std::max<std::int64_t>(first, 1);
     const std::int64_t to = std::min<std::int64_t>(last, static_cast<std::int64_t>(pages.size()));
     if (from > to) return false;
     std::int64_t landscape = 0;
     for (std::int64_t number = from; number <= to; ++number) {
-        if (shownLandscape(pages[static_cast<std::size_t>(number - 1)])) ++landscape;
+        QPDFPageObjectHelper page(pages[static_cast<std::size_t>(number - 1)]);
+        if (shownLandscape(page)) ++landscape;
     }
     return 2 * landscape > to - from + 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class QPDFObjectHandle;
 class QPDFPageObjectHelper;
 
 namespace listoran::sheets {
@@ -18,7 +19,7 @@ bool shownLandscape(QPDFPageObjectHelper& page);
 // Whether more than half of the pages first..last (numbers from 1; the part of the range that
 // the document has) are landscape, of the document's pages in order. False when the range holds
 // no page of the document. A SourceDocument keeps the answer for each range.
-bool mostPagesLandscape(std::vector<QPDFPageObjectHelper>& pages, std::int32_t first,
+bool mostPagesLandscape(const std::vector<QPDFObjectHandle>& pages, std::int32_t first,
                         std::int32_t last);
 
 }  // namespace listoran::sheets

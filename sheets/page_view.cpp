@@ -6,6 +6,36 @@
 
 namespace listoran::sheets {
 
+namespace {
+
+// Page tree nodes between a page and the root, at most: the tree is refused deeper than this
+// when the document is opened, and a loop of /Parent links ends here.
+constexpr int kMaxInheritance = 1000;
+
+bool inherited(const std::string& key) {
+    return key == "/MediaBox" || key == "/CropBox" || key == "/Resources" || key == "/Rotate";
+}
+
+}  // namespace
+
+QPDFObjectHandle pageAttribute(QPDFPageObjectHelper& page, const std::string& key) {
+    // One null for all the lookups that find nothing; nothing changes it.
+    static const QPDFObjectHandle none = QPDFObjectHandle::newNull();
+    // hasKey is false for a key whose value is null, as for one that is missing; asked of what
+    // is no dictionary, it would warn.
+    const auto has = [](QPDFObjectHandle& node, const std::string& name) {
+        return node.isDictionary() && node.hasKey(name);
+    };
+    QPDFObjectHandle node = page.getObjectHandle();
+    if (has(node, key)) return node.getKey(key);
+    if (!inherited(key)) return none;
+    for (int level = 0; level < kMaxInheritance && has(node, "/Parent"); ++level) {
+        node = node.getKey("/Parent");
+        if (has(node, key)) return node.getKey(key);
+    }
+    return none;
+}
+
 QPDFObjectHandle::Rectangle viewerDefaultBox() { return {0, 0, 612, 792}; }
 
 std::optional<QPDFObjectHandle::Rectangle> usableBox(QPDFObjectHandle box) {
@@ -24,9 +54,9 @@ std::optional<QPDFObjectHandle::Rectangle> usableBox(QPDFObjectHandle box) {
 }
 
 QPDFObjectHandle::Rectangle shownBox(QPDFPageObjectHelper& page) {
-    const auto media = usableBox(page.getAttribute("/MediaBox", false));
+    const auto media = usableBox(pageAttribute(page, "/MediaBox"));
     if (!media) return viewerDefaultBox();
-    const auto crop = usableBox(page.getAttribute("/CropBox", false));
+    const auto crop = usableBox(pageAttribute(page, "/CropBox"));
     if (!crop) return *media;
     const QPDFObjectHandle::Rectangle clipped{
         std::max(crop->llx, media->llx), std::max(crop->lly, media->lly),
@@ -47,14 +77,14 @@ QPDFObjectHandle shownBoxObject(QPDFPageObjectHelper& page) {
         return true;
     };
     for (const char* key : {"/CropBox", "/MediaBox"}) {
-        QPDFObjectHandle box = page.getAttribute(key, false);
+        QPDFObjectHandle box = pageAttribute(page, key);
         if (standsAsShown(box)) return box;
     }
     return QPDFObjectHandle::newFromRectangle(shown);
 }
 
 int shownRotation(QPDFPageObjectHelper& page) {
-    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    QPDFObjectHandle rotate = pageAttribute(page, "/Rotate");
     if (!rotate.isInteger()) return 0;
     const long long value = rotate.getIntValue();
     if (value % 90 != 0) return 0;

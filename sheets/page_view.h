@@ -8,8 +8,15 @@
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <string>
 
 namespace listoran::sheets {
+
+// The page's value for key, as qpdf's QPDFPageObjectHelper::getAttribute gives it without
+// copies: /MediaBox, /CropBox, /Resources and /Rotate are inherited from the page tree. Unlike
+// it, a key that a page or node lacks costs no new object: looked up for every page of a long
+// document, those came to a tenth of the work of imposing it. A null object when none has it.
+QPDFObjectHandle pageAttribute(QPDFPageObjectHelper& page, const std::string& key);
 
 // The size viewers give a page that has no usable media box: US Letter.
 QPDFObjectHandle::Rectangle viewerDefaultBox();

@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include "form_fields.h"
 #include "optional_content.h"
@@ -215,21 +216,36 @@ public:
     SheetDocument(const SheetDocument&) = delete;
     SheetDocument& operator=(const SheetDocument&) = delete;
 
-    // A new stream in the source, dropped with the document.
-    QPDFObjectHandle newStream(const std::string& data) {
-        return keep(QPDFObjectHandle::newStream(&m_source, data));
+    // A stream of the operators that place pages on a side, dropped with the document. Sides
+    // that place their pages alike (pages of one size in the same cells, the same names) share
+    // one: a stream for every side came to a fifth of the memory that a document of short
+    // pages took, and the sheets are smaller without them.
+    QPDFObjectHandle placementStream(const std::string& content) {
+        const auto known = m_placements.find(content);
+        if (known != m_placements.end()) return known->second;
+        QPDFObjectHandle stream = keep(QPDFObjectHandle::newStream(&m_source, content));
+        // A few hundred bytes: compressing them would cost more time than it saves space.
+        stream.setFilterOnWrite(false);
+        // Pages of many sizes place every side differently: those are not kept.
+        if (m_placements.size() < kKeptPlacements) m_placements.emplace(content, stream);
+        return stream;
     }
 
+    // A new page: its dictionary, with /Type, /Resources and /Contents.
     void addPage(QPDFObjectHandle page) {
         page.replaceKey("/Parent", m_pages);
         m_kids.appendItem(keep(m_source.makeIndirectObject(page)));
-        m_pages.replaceKey("/Count", QPDFObjectHandle::newInteger(m_kids.getArrayNItems()));
     }
 
     // From here until destruction, a writer of the source writes this document.
-    void standInForTheSource() { m_trailer.replaceKey("/Root", m_catalog); }
+    void standInForTheSource() {
+        m_pages.replaceKey("/Count", QPDFObjectHandle::newInteger(m_kids.getArrayNItems()));
+        m_trailer.replaceKey("/Root", m_catalog);
+    }
 
 private:
+    static constexpr std::size_t kKeptPlacements = 64;
+
     QPDFObjectHandle keep(QPDFObjectHandle made) {
         m_made.push_back(made.getObjGen());
         return made;
@@ -242,6 +258,7 @@ private:
     QPDFObjectHandle m_pages;
     QPDFObjectHandle m_catalog;
     std::vector<QPDFObjGen> m_made;
+    std::unordered_map<std::string, QPDFObjectHandle> m_placements;
 };
 
 class WriterProgress : public QPDFWriter::ProgressReporter {
@@ -269,14 +286,20 @@ struct SheetImposer::Impl {
     bool turnPages;
     // Whether most pages of the job are wide: a page that stands the other way is turned.
     bool mostLandscape = false;
-    std::vector<QPDFPageObjectHelper> pages;
+    // The source's pages, in order.
+    std::vector<QPDFObjectHandle> pages;
     // What draws a source page in use, made once for every document: its form XObject, and
-    // one form of the annotations that print on it, drawn over it (null when none do).
+    // one form of the annotations that print on it, drawn over it. Each is an uninitialised
+    // handle until made, the annotations' also when none print (a null object for every page
+    // took memory).
     struct PageForms {
         QPDFObjectHandle page;
         QPDFObjectHandle annotations;
     };
-    std::map<std::int32_t, PageForms> forms;
+    std::vector<PageForms> forms;  // by page number, from 1 at index 0
+    // Names that every form and side has, one object for all of them.
+    const QPDFObjectHandle formSubtype = QPDFObjectHandle::newName("/Form");
+    const QPDFObjectHandle pageType = QPDFObjectHandle::newName("/Page");
     // The content streams that are their page's form themselves (see makeForm), and the page
     // of each.
     std::map<QPDFObjGen, std::int32_t> ownStreamForms;
@@ -302,7 +325,7 @@ struct SheetImposer::Impl {
     // The forms are objects of the source: it gets them out of its way again, and the content
     // streams that were forms are content streams only again.
     ~Impl() {
-        for (const auto& [page, made] : forms) {
+        for (const PageForms& made : forms) {
             for (const QPDFObjectHandle& form : {made.page, made.annotations}) {
                 if (form.isIndirect() && !ownStreamForms.contains(form.getObjGen())) {
                     source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
@@ -336,24 +359,30 @@ struct SheetImposer::Impl {
         }
     }
 
+    // Page `number` of the source, from 1.
+    QPDFPageObjectHelper sourcePage(std::int32_t number) const {
+        return QPDFPageObjectHelper(pages[static_cast<std::size_t>(number - 1)]);
+    }
+
     const PageForms& formsOf(std::int32_t number) {
-        auto [it, made] = forms.try_emplace(number);
-        if (made) {
-            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(number - 1)];
-            it->second.page = makeForm(page, number);
-            it->second.annotations = makeAnnotationsForm(page, it->second.page);
+        PageForms& made = forms[static_cast<std::size_t>(number - 1)];
+        if (!made.page.isInitialized()) {
+            QPDFPageObjectHelper page = sourcePage(number);
+            made.page = makeForm(page, number);
+            made.annotations = makeAnnotationsForm(page, made.page);
         }
-        return it->second;
+        return made;
     }
 
     // The annotations of a page that print (shown, not hidden, with an appearance), as one
     // form XObject in the space of the page's own form: a form of a page leaves its
-    // annotations out. Null when there are none. Each annotation's appearance is placed as a
-    // viewer places it, by its rectangle; the names are given in turn, so that the time grows
-    // with the number of annotations and not with its square.
+    // annotations out. An uninitialised handle when none print. Each annotation's appearance is
+    // placed as a viewer places it, by its rectangle; the names are given in turn, so that the time
+    // grows with the number of annotations and not with its square.
     QPDFObjectHandle makeAnnotationsForm(QPDFPageObjectHelper& page,
                                          const QPDFObjectHandle& pageForm) {
-        QPDFObjectHandle rotateKey = page.getAttribute("/Rotate", false);
+        if (!page.getObjectHandle().hasKey("/Annots")) return {};
+        QPDFObjectHandle rotateKey = pageAttribute(page, "/Rotate");
         const int rotate = rotateKey.isInteger() ? rotateKey.getIntValueAsInt() : 0;
         QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
         std::string content;
@@ -367,7 +396,7 @@ struct SheetImposer::Impl {
             content += placed;
             ++count;
         }
-        if (count == 0) return QPDFObjectHandle::newNull();
+        if (count == 0) return {};
         QPDFObjectHandle form = QPDFObjectHandle::newStream(&source, content);
         QPDFObjectHandle dict = form.getDict();
         QPDFObjectHandle pageDict = QPDFObjectHandle(pageForm).getDict();
@@ -423,10 +452,11 @@ struct SheetImposer::Impl {
             if (dict.hasKey(key)) return makeNewForm(page);
         }
         ownStreamForms.emplace(contents.getObjGen(), number);
-        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
-        QPDFObjectHandle group = page.getAttribute("/Group", false);
+        // /Type is optional in a form XObject: without it, a key less for every page, in
+        // memory and in the file.
+        dict.replaceKey("/Subtype", formSubtype);
+        dict.replaceKey("/Resources", pageAttribute(page, "/Resources"));
+        QPDFObjectHandle group = pageAttribute(page, "/Group");
         if (!group.isNull()) dict.replaceKey("/Group", group);
         showAsViewersDo(page, dict);
         return contents;
@@ -439,7 +469,7 @@ struct SheetImposer::Impl {
         // 1000 pages the copies came to a quarter of the memory of the document itself: the
         // form shares the page's own instead.
         QPDFObjectHandle dict = form.getDict();
-        dict.replaceKey("/Resources", page.getAttribute("/Resources", false));
+        dict.replaceKey("/Resources", pageAttribute(page, "/Resources"));
         showAsViewersDo(page, dict);
         // The form's contents are the page's contents joined and decompressed, for the writer
         // to compress again. A page with one content stream, the usual case, gives the form
@@ -466,11 +496,11 @@ struct SheetImposer::Impl {
         return QPDFMatrix(dict.getKey("/Matrix").getArrayAsMatrix()).transformRectangle(box);
     }
 
-    // Whether page `number` stands the other way than most of the job's pages, and is turned
-    // into its cell.
-    bool turnedIntoCell(std::int32_t number) {
-        return turnPages &&
-               shownLandscape(pages[static_cast<std::size_t>(number - 1)]) != mostLandscape;
+    // Whether a page that shows `shown` (its form's box, turned by the form's matrix as the
+    // page is turned by its /Rotate) stands the other way than most of the job's pages, and is
+    // turned into its cell.
+    bool turnedIntoCell(const QPDFObjectHandle::Rectangle& shown) const {
+        return turnPages && (shown.urx - shown.llx > shown.ury - shown.lly) != mostLandscape;
     }
 
     // The content streams of a page that has several, each stored as it is, or nothing for a
@@ -492,9 +522,9 @@ struct SheetImposer::Impl {
         QPDFObjectHandle shared;
         for (const Cell& cell : side.pages) {
             if (!cell) continue;
-            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(*cell - 1)];
+            QPDFPageObjectHelper page = sourcePage(*cell);
             if (severalContentStreams(page).empty()) continue;
-            QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+            QPDFObjectHandle resources = pageAttribute(page, "/Resources");
             if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
             if (shared.isInitialized() &&
                 !(resources.isIndirect() && resources.getObjGen() == shared.getObjGen())) {
@@ -515,7 +545,7 @@ struct SheetImposer::Impl {
     // with other resources than the first one's are still forms.
     QPDFObjectHandle makeSide(SheetDocument& document, const ImposedSide& side) {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/Type", pageType);
         std::set<std::int32_t> listed;
         const QPDFObjectHandle shared = sharedResources(side, listed);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -525,7 +555,8 @@ struct SheetImposer::Impl {
             QPDFObjectHandle own = resources.getKey("/XObject");
             if (own.isDictionary()) xobjects = own.shallowCopy();
         }
-        // The side's own names, none of them one that the listed pages use.
+        // The side's own names, none of them one that the listed pages use. They name the cells,
+        // not the pages: sides whose pages stand alike then share their placements.
         const auto nameFor = [&xobjects](std::string name) {
             while (xobjects.hasKey(name)) name += '_';
             return name;
@@ -534,10 +565,7 @@ struct SheetImposer::Impl {
         std::string content;
         const auto endPart = [&] {
             if (content.empty()) return;
-            QPDFObjectHandle placements = document.newStream(content);
-            // A few hundred bytes: compressing them would cost more time than it saves space.
-            placements.setFilterOnWrite(false);
-            parts.push_back(placements);
+            parts.push_back(document.placementStream(content));
             content.clear();
         };
         // A turned side: the whole sheet rotated by 180° about its centre.
@@ -551,7 +579,8 @@ struct SheetImposer::Impl {
             QPDFObjectHandle form = made.page;
             const SheetRect r = cellRect(grid, sheet, static_cast<int>(cell), margin);
             // A sheet has no /Rotate or /UserUnit to undo.
-            const QPDFMatrix placement = placementIn(shownBoxOf(form), r, turnedIntoCell(number));
+            const QPDFObjectHandle::Rectangle shown = shownBoxOf(form);
+            const QPDFMatrix placement = placementIn(shown, r, turnedIntoCell(shown));
             if (listed.count(number) != 0) {
                 // What the form would do: its matrix, then its box as the clip.
                 QPDFObjectHandle formDict = form.getDict();
@@ -565,18 +594,18 @@ struct SheetImposer::Impl {
                 content += numbersText({box.llx, box.lly, box.urx - box.llx, box.ury - box.lly}) +
                            "re W n\n";
                 endPart();
-                for (QPDFObjectHandle& stream :
-                     severalContentStreams(pages[static_cast<std::size_t>(number - 1)])) {
+                QPDFPageObjectHelper listedPage = sourcePage(number);
+                for (QPDFObjectHandle& stream : severalContentStreams(listedPage)) {
                     parts.push_back(stream);
                 }
                 content += "\nQ\n";
             } else {
-                const std::string name = nameFor("/Pg" + std::to_string(number));
+                const std::string name = nameFor("/Pg" + std::to_string(cell + 1));
                 xobjects.replaceKey(name, form);
                 content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
             }
             if (made.annotations.isStream()) {
-                const std::string name = nameFor("/An" + std::to_string(number));
+                const std::string name = nameFor("/An" + std::to_string(cell + 1));
                 xobjects.replaceKey(name, made.annotations);
                 content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
             }
@@ -653,7 +682,8 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         // sheets, where they stand over their pages (see makeAnnotationsForm).
         makeFieldAppearances(source);
         keepAnnotationsInTheirGroups(source);
-        m_impl->pages = QPDFPageDocumentHelper(source).getAllPages();
+        m_impl->pages = source.getAllPages();
+        m_impl->forms.resize(m_impl->pages.size());
         if (settings.turnPages) {
             m_impl->mostLandscape =
                 settings.mostLandscape

@@ -287,7 +287,7 @@ void SourceDocument::checkContents() {
 void SourceDocument::giveEveryPageASize() {
     for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
         QPDFPageObjectHelper& page = m_impl->pages[i];
-        if (usableBox(page.getAttribute("/MediaBox", false))) continue;
+        if (usableBox(pageAttribute(page, "/MediaBox"))) continue;
         page.getObjectHandle().replaceKey("/MediaBox",
                                           QPDFObjectHandle::newFromRectangle(viewerDefaultBox()));
         m_impl->pagesWithoutSize.push_back(static_cast<std::int32_t>(i + 1));
@@ -327,7 +327,8 @@ bool SourceDocument::mostPagesLandscape(std::int32_t first, std::int32_t last) {
     const auto range = std::pair{first, last};
     const auto known = m_impl->mostLandscape.find(range);
     if (known != m_impl->mostLandscape.end()) return known->second;
-    return m_impl->mostLandscape[range] = sheets::mostPagesLandscape(m_impl->pages, first, last);
+    return m_impl->mostLandscape[range] =
+               sheets::mostPagesLandscape(m_impl->pdf.getAllPages(), first, last);
 }
 
 bool SourceDocument::repaired() const { return m_impl->repaired; }
