@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <new>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_Concatenate.hh>
@@ -300,9 +299,9 @@ struct SheetImposer::Impl {
     // Names that every form and side has, one object for all of them.
     const QPDFObjectHandle formSubtype = QPDFObjectHandle::newName("/Form");
     const QPDFObjectHandle pageType = QPDFObjectHandle::newName("/Page");
-    // The content streams that are their page's form themselves (see makeForm), and the page
-    // of each.
-    std::map<QPDFObjGen, std::int32_t> ownStreamForms;
+    // The pages whose form is their content stream itself (see makeForm), by page number from
+    // 1 at index 0.
+    std::vector<bool> ownStreamForms;
     // The keys that make a content stream a form.
     static constexpr const char* kFormKeys[] = {"/Type",   "/Subtype",   "/BBox",
                                                 "/Matrix", "/Resources", "/Group"};
@@ -325,16 +324,17 @@ struct SheetImposer::Impl {
     // The forms are objects of the source: it gets them out of its way again, and the content
     // streams that were forms are content streams only again.
     ~Impl() {
-        for (const PageForms& made : forms) {
-            for (const QPDFObjectHandle& form : {made.page, made.annotations}) {
-                if (form.isIndirect() && !ownStreamForms.contains(form.getObjGen())) {
-                    source.replaceObject(form.getObjGen(), QPDFObjectHandle::newNull());
-                }
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            const PageForms& made = forms[i];
+            if (ownStreamForms[i]) {
+                QPDFObjectHandle dict = QPDFObjectHandle(made.page).getDict();
+                for (const char* key : kFormKeys) dict.removeKey(key);
+            } else if (made.page.isIndirect()) {
+                source.replaceObject(made.page.getObjGen(), QPDFObjectHandle::newNull());
             }
-        }
-        for (const auto& [objGen, page] : ownStreamForms) {
-            QPDFObjectHandle dict = source.getObjectByObjGen(objGen).getDict();
-            for (const char* key : kFormKeys) dict.removeKey(key);
+            if (made.annotations.isIndirect()) {
+                source.replaceObject(made.annotations.getObjGen(), QPDFObjectHandle::newNull());
+            }
         }
     }
 
@@ -437,21 +437,17 @@ struct SheetImposer::Impl {
     // The form of a page of one content stream is that stream itself, with the keys of a form
     // added for as long as the imposer lives: a new stream for every page that gave the
     // stored bytes to the writer came to a fifth of the work and memory of a document of
-    // short pages. A stream that has such keys already, or that another page uses too, gets
-    // a form of its own (see makeNewForm).
+    // short pages. A stream that has such keys already, or that another page uses too (and
+    // so has them once the first page made it its form), gets a form of its own (see
+    // makeNewForm).
     QPDFObjectHandle makeForm(QPDFPageObjectHelper& page, std::int32_t number) {
         QPDFObjectHandle contents = storedContents(page);
         if (!contents.isStream() || !contents.isIndirect()) return makeNewForm(page);
         QPDFObjectHandle dict = contents.getDict();
-        const auto taken = ownStreamForms.find(contents.getObjGen());
-        if (taken != ownStreamForms.end()) {
-            if (taken->second == number) return contents;
-            return makeNewForm(page);
-        }
         for (const char* key : kFormKeys) {
             if (dict.hasKey(key)) return makeNewForm(page);
         }
-        ownStreamForms.emplace(contents.getObjGen(), number);
+        ownStreamForms[static_cast<std::size_t>(number - 1)] = true;
         // /Type is optional in a form XObject: without it, a key less for every page, in
         // memory and in the file.
         dict.replaceKey("/Subtype", formSubtype);
@@ -684,6 +680,7 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         keepAnnotationsInTheirGroups(source);
         m_impl->pages = source.getAllPages();
         m_impl->forms.resize(m_impl->pages.size());
+        m_impl->ownStreamForms.resize(m_impl->pages.size());
         if (settings.turnPages) {
             m_impl->mostLandscape =
                 settings.mostLandscape

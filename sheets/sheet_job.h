@@ -102,7 +102,8 @@ private:
 
 // One sheet's two sides (sheet from 0, in sheet order): its front, then its back as the job
 // prints it, turned with turnBacks in a two-sided job fed back by hand (not in a duplex one);
-// an empty back for a sheet without one, one-sided sheets included. Raises std::out_of_range for a sheet the layout does not have.
+// an empty back for a sheet without one, one-sided sheets included. Raises std::out_of_range for a
+// sheet the layout does not have.
 std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet);
 // Where the cells of a side of the job's sheets stand on its page, in the order the side's
 // pages fill them: rectangles of the sheet box, turned by 180° about its centre for a turned

@@ -178,8 +178,8 @@ bool nestsDeeperThan(QPDFObjectHandle page, int limit, std::map<QPDFObjGen, int>
 
 // The content streams of a page: none for a page without contents; a null stands for a stream
 // that the document refers to but does not have.
-std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper& page) {
-    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+std::vector<QPDFObjectHandle> contentStreams(QPDFObjectHandle page) {
+    QPDFObjectHandle contents = page.getKey("/Contents");
     if (contents.isArray()) return contents.getArrayAsVector();
     // A direct null is no contents at all; an indirect one, an object that is missing.
     if (contents.isNull() && !contents.isIndirect()) return {};
@@ -206,7 +206,8 @@ struct SourceDocument::Impl {
     std::string path;
     std::unique_ptr<FileVersion> version;
     QPDF pdf;
-    std::vector<QPDFPageObjectHelper> pages;
+    // The pages as handles: a page helper for each took four times the memory.
+    std::vector<QPDFObjectHandle> pages;
     bool repaired = false;
     std::vector<std::int32_t> unreadablePages;
     std::vector<std::int32_t> pagesWithoutSize;
@@ -231,7 +232,7 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
                                  " запрещена его автором, а листы из него делаются для печати");
         }
         checkPageTreeDepth(pdf, path);
-        m_impl->pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        m_impl->pages = pdf.getAllPages();
         checkContents();
         giveEveryPageASize();
         findFieldsNotShown();
@@ -255,7 +256,7 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
 // would decode it, to tell the pages that are lost. A stream that qpdf mended with a warning
 // (a wrong length, say) and then decoded whole is no loss.
 void SourceDocument::checkContents() {
-    const auto readable = [](QPDFPageObjectHelper& page, bool decode) {
+    const auto readable = [](const QPDFObjectHandle& page, bool decode) {
         try {
             for (QPDFObjectHandle& stream : contentStreams(page)) {
                 if (!stream.isStream()) return false;
@@ -286,7 +287,7 @@ void SourceDocument::checkContents() {
 // had no size on the sheets and came out blank. The box is given in memory only.
 void SourceDocument::giveEveryPageASize() {
     for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
-        QPDFPageObjectHelper& page = m_impl->pages[i];
+        QPDFPageObjectHelper page(m_impl->pages[i]);
         if (usableBox(pageAttribute(page, "/MediaBox"))) continue;
         page.getObjectHandle().replaceKey("/MediaBox",
                                           QPDFObjectHandle::newFromRectangle(viewerDefaultBox()));
@@ -327,8 +328,7 @@ bool SourceDocument::mostPagesLandscape(std::int32_t first, std::int32_t last) {
     const auto range = std::pair{first, last};
     const auto known = m_impl->mostLandscape.find(range);
     if (known != m_impl->mostLandscape.end()) return known->second;
-    return m_impl->mostLandscape[range] =
-               sheets::mostPagesLandscape(m_impl->pdf.getAllPages(), first, last);
+    return m_impl->mostLandscape[range] = sheets::mostPagesLandscape(m_impl->pages, first, last);
 }
 
 bool SourceDocument::repaired() const { return m_impl->repaired; }
@@ -354,7 +354,7 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
         QPDFPageDocumentHelper resultPages(result);
         std::map<QPDFObjGen, int> heights;
         for (std::int32_t page : pages) {
-            QPDFPageObjectHelper& source = m_impl->pages.at(static_cast<std::size_t>(page - 1));
+            QPDFPageObjectHelper source(m_impl->pages.at(static_cast<std::size_t>(page - 1)));
             if (nestsDeeperThan(source.getObjectHandle(), kMaxPageTreeDepth, heights)) {
                 throw SheetError(Failure::NotPdf,
                                  "страницу " + std::to_string(page) + " документа " +
