@@ -623,6 +623,32 @@ TEST_F(SheetImposerTest, ASourcePageIsOneFormForAllItsCellsAndItsFontIsWrittenOn
     EXPECT_THAT(wordsOf(bytes), ElementsAre(UnorderedElementsAre("3", "3", "1"), ElementsAre("3")));
 }
 
+// Sides whose pages stand alike (of one size, in the same cells) place them with the same
+// operators and share one stream of them; each side still shows its own pages.
+TEST_F(SheetImposerTest, SidesThatPlaceTheirPagesAlikeShareTheirPlacements) {
+    // Page 4 is wider than the others: a side with it places it otherwise.
+    QPDFObjectHandle(m_source.getAllPages().at(3))
+        .replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 842 595]"));
+    SheetImposer imposer(m_source, "source.pdf", {2, false, kPaperA4});
+    std::string bytes;
+    ASSERT_TRUE(imposer.write({{{1, 2}}, {{3, 1}}, {{2, 3}}, {{4, 1}}, {{kBlank, 2}}}, bytes));
+
+    QPDF written;
+    written.processMemoryFile("sheets", bytes.data(), bytes.size());
+    std::vector<QPDFObjGen> placements;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(written).getAllPages()) {
+        placements.push_back(page.getObjectHandle().getKey("/Contents").getObjGen());
+    }
+    ASSERT_EQ(placements.size(), 5u);
+    EXPECT_EQ(placements[1], placements[0]);
+    EXPECT_EQ(placements[2], placements[0]);
+    EXPECT_NE(placements[3], placements[0]);
+    EXPECT_NE(placements[4], placements[0]);
+    EXPECT_THAT(wordsOf(bytes),
+                ElementsAre(ElementsAre("1", "2"), ElementsAre("3", "1"), ElementsAre("2", "3"),
+                            ElementsAre("4", "1"), ElementsAre("2")));
+}
+
 // Printed annotations, such as filled-in form fields and stamps, are part of how a page
 // prints; a form XObject of the page alone would lose them.
 TEST_F(SheetImposerTest, PrintedAnnotationsStayOnTheirPageAndOthersDoNot) {
