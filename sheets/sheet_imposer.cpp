@@ -230,6 +230,31 @@ public:
         return stream;
     }
 
+    // The resources that a few sides in a row share, their dictionary of forms, and the place
+    // of a side among those sides, from 0.
+    struct NeighbourResources {
+        QPDFObjectHandle resources;
+        QPDFObjectHandle xobjects;
+        int place = 0;
+    };
+
+    // The resources for the next side whose pages are all forms: a dictionary of its own for
+    // every side (and its dictionary of forms) came to a third of the memory of the sides; its
+    // neighbours share one instead, each side naming its forms by its place among them. They
+    // are few, so that a viewer reads little more than a side's own forms with a side.
+    NeighbourResources nextNeighbourResources() {
+        if (m_neighbours.resources.isInitialized() && m_neighbours.place + 1 < kNeighbours) {
+            ++m_neighbours.place;
+            return m_neighbours;
+        }
+        m_neighbours.xobjects = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", m_neighbours.xobjects);
+        m_neighbours.resources = keep(m_source.makeIndirectObject(resources));
+        m_neighbours.place = 0;
+        return m_neighbours;
+    }
+
     // A new page: its dictionary, with /Type, /Resources and /Contents.
     void addPage(QPDFObjectHandle page) {
         page.replaceKey("/Parent", m_pages);
@@ -243,7 +268,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKeptPlacements = 64;
+    static constexpr std::size_t kKeptPlacements = 256;
+    static constexpr int kNeighbours = 16;
 
     QPDFObjectHandle keep(QPDFObjectHandle made) {
         m_made.push_back(made.getObjGen());
@@ -258,6 +284,7 @@ private:
     QPDFObjectHandle m_catalog;
     std::vector<QPDFObjGen> m_made;
     std::unordered_map<std::string, QPDFObjectHandle> m_placements;
+    NeighbourResources m_neighbours;
 };
 
 class WriterProgress : public QPDFWriter::ProgressReporter {
@@ -544,15 +571,24 @@ struct SheetImposer::Impl {
         page.replaceKey("/Type", pageType);
         std::set<std::int32_t> listed;
         const QPDFObjectHandle shared = sharedResources(side, listed);
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle resources;
+        QPDFObjectHandle xobjects;
+        // The side's first name among the forms of its resources.
+        int firstName = 1;
         if (shared.isInitialized()) {
             resources = QPDFObjectHandle(shared).shallowCopy();
             QPDFObjectHandle own = resources.getKey("/XObject");
-            if (own.isDictionary()) xobjects = own.shallowCopy();
+            xobjects = own.isDictionary() ? own.shallowCopy() : QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/XObject", xobjects);
+        } else {
+            const SheetDocument::NeighbourResources neighbours = document.nextNeighbourResources();
+            resources = neighbours.resources;
+            xobjects = neighbours.xobjects;
+            firstName += neighbours.place * grid.cells();
         }
-        // The side's own names, none of them one that the listed pages use. They name the cells,
-        // not the pages: sides whose pages stand alike then share their placements.
+        // The side's own names, none of them one that the listed pages use. They name the
+        // side's cells, not its pages: sides at the same place among their neighbours whose
+        // pages stand alike then share their placements.
         const auto nameFor = [&xobjects](std::string name) {
             while (xobjects.hasKey(name)) name += '_';
             return name;
@@ -596,19 +632,20 @@ struct SheetImposer::Impl {
                 }
                 content += "\nQ\n";
             } else {
-                const std::string name = nameFor("/Pg" + std::to_string(cell + 1));
+                const std::string name =
+                    nameFor("/Pg" + std::to_string(firstName + static_cast<int>(cell)));
                 xobjects.replaceKey(name, form);
                 content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
             }
             if (made.annotations.isStream()) {
-                const std::string name = nameFor("/An" + std::to_string(cell + 1));
+                const std::string name =
+                    nameFor("/An" + std::to_string(firstName + static_cast<int>(cell)));
                 xobjects.replaceKey(name, made.annotations);
                 content += "q\n" + matrixOperator(placement) + name + " Do\nQ\n";
             }
         }
         if (side.turned) content += "Q\n";
         endPart();
-        resources.replaceKey("/XObject", xobjects);
         page.replaceKey("/Resources", resources);
         if (parts.size() == 1) {
             page.replaceKey("/Contents", parts.front());

@@ -624,14 +624,21 @@ TEST_F(SheetImposerTest, ASourcePageIsOneFormForAllItsCellsAndItsFontIsWrittenOn
 }
 
 // Sides whose pages stand alike (of one size, in the same cells) place them with the same
-// operators and share one stream of them; each side still shows its own pages.
+// operators and share one stream of them, as far as they name their forms alike (sides share
+// their resources with a few neighbours, each naming its forms by its place among them); each
+// side still shows its own pages.
 TEST_F(SheetImposerTest, SidesThatPlaceTheirPagesAlikeShareTheirPlacements) {
     // Page 4 is wider than the others: a side with it places it otherwise.
     QPDFObjectHandle(m_source.getAllPages().at(3))
         .replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 842 595]"));
     SheetImposer imposer(m_source, "source.pdf", {2, false, kPaperA4});
+    constexpr std::size_t kSides = 40;
+    std::vector<ImposedSide> sides(kSides, ImposedSide{{1, 2}});
+    sides[20] = {{3, 1}};
+    sides[21] = {{4, 1}};
+    sides[22] = {{kBlank, 2}};
     std::string bytes;
-    ASSERT_TRUE(imposer.write({{{1, 2}}, {{3, 1}}, {{2, 3}}, {{4, 1}}, {{kBlank, 2}}}, bytes));
+    ASSERT_TRUE(imposer.write(sides, bytes));
 
     QPDF written;
     written.processMemoryFile("sheets", bytes.data(), bytes.size());
@@ -639,14 +646,30 @@ TEST_F(SheetImposerTest, SidesThatPlaceTheirPagesAlikeShareTheirPlacements) {
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(written).getAllPages()) {
         placements.push_back(page.getObjectHandle().getKey("/Contents").getObjGen());
     }
-    ASSERT_EQ(placements.size(), 5u);
-    EXPECT_EQ(placements[1], placements[0]);
-    EXPECT_EQ(placements[2], placements[0]);
-    EXPECT_NE(placements[3], placements[0]);
-    EXPECT_NE(placements[4], placements[0]);
-    EXPECT_THAT(wordsOf(bytes),
-                ElementsAre(ElementsAre("1", "2"), ElementsAre("3", "1"), ElementsAre("2", "3"),
-                            ElementsAre("4", "1"), ElementsAre("2")));
+    ASSERT_EQ(placements.size(), kSides);
+    std::set<QPDFObjGen> distinct(placements.begin(), placements.end());
+    // At most one for each place among neighbours, and two more for the wide page and the
+    // blank cell.
+    EXPECT_LE(distinct.size(), kSides / 2 + 2);
+    // Sides 4, 20 and 36 stand at the same place among their neighbours; side 20 shows other
+    // pages of the same size.
+    EXPECT_EQ(std::count(placements.begin(), placements.end(), placements[20]), 3);
+    EXPECT_EQ(std::count(placements.begin(), placements.end(), placements[21]), 1);
+    EXPECT_EQ(std::count(placements.begin(), placements.end(), placements[22]), 1);
+    const std::vector<std::vector<std::string>> words = wordsOf(bytes);
+    ASSERT_EQ(words.size(), kSides);
+    for (std::size_t k = 0; k < kSides; ++k) {
+        SCOPED_TRACE(k);
+        if (k == 20) {
+            EXPECT_THAT(words[k], ElementsAre("3", "1"));
+        } else if (k == 21) {
+            EXPECT_THAT(words[k], ElementsAre("4", "1"));
+        } else if (k == 22) {
+            EXPECT_THAT(words[k], ElementsAre("2"));
+        } else {
+            EXPECT_THAT(words[k], ElementsAre("1", "2"));
+        }
+    }
 }
 
 // Printed annotations, such as filled-in form fields and stamps, are part of how a page
