@@ -194,7 +194,11 @@ std::string pageRanges(const std::vector<std::int32_t>& pages) {
         while (end < pages.size() && pages[end] == pages[end - 1] + 1) ++end;
         if (!text.empty()) text += ", ";
         text += std::to_string(pages[i]);
-        if (end - i > 1) text += "-" + std::to_string(pages[end - 1]);
+        if (end - i > 1) {
+            // Appended in two steps: "-" + a number made GCC 12 warn of an overlapping copy.
+            text += '-';
+            text += std::to_string(pages[end - 1]);
+        }
         i = end;
     }
     return text;
