@@ -4,11 +4,11 @@
 //
 // The documents are made first, in a folder of their own: a 1000-page PDF whose weight is in
 // images, Ghostscript text PDFs of 1000 and 2000 pages (ps2pdf of generated PostScript, fonts
-// embedded), 10,000 and 100,000 A4 pages with one line of text each, a page whose several
-// content streams inflate to 2 GiB, and a page with 10,000 printable annotations. Each is
-// imposed 4 per sheet on A4 one-sided, two-sided (fronts and backs files) and as the duplex
-// document, and rewritten by qpdf; the jobs take turns, and the report gives the medians of
-// each against qpdf's.
+// embedded), 1000, 10,000 and 100,000 A4 pages with one line of text each (the time per page
+// should not grow with their number), a page whose several content streams inflate to 2 GiB,
+// and a page with 10,000 printable annotations. Each is imposed 4 per sheet on A4 one-sided,
+// two-sided (fronts and backs files) and as the duplex document, and rewritten by qpdf; the
+// jobs take turns, and the report gives the medians of each against qpdf's.
 //
 // Each command runs under /usr/bin/time, which gives its processor time (user + system) and
 // its maximum resident set as the kernel counts them for the whole process, start-up and exit
@@ -404,6 +404,7 @@ int runBenchmark(int rounds) {
         {"1000 pages, text and an image each", folder / "images.pdf", rounds},
         {"1000 pages, Ghostscript text", folder / "text-1000.pdf", rounds},
         {"2000 pages, Ghostscript text", folder / "text-2000.pdf", rounds},
+        {"1000 pages, a line each", folder / "lines-1000.pdf", rounds},
         {"10,000 pages, a line each", folder / "lines-10000.pdf", rounds},
         {"100,000 pages, a line each", folder / "lines-100000.pdf", large},
         {"1 page, contents inflating to 2 GiB", folder / "streams.pdf", large},
@@ -413,10 +414,11 @@ int runBenchmark(int rounds) {
     makeImages(documents[0].path, 1000);
     makeGhostscriptText(documents[1].path, 1000);
     makeGhostscriptText(documents[2].path, 2000);
-    makeLines(documents[3].path, 10000);
-    makeLines(documents[4].path, 100000);
-    makeLargeStreams(documents[5].path, 8);
-    makeAnnotations(documents[6].path, 10000);
+    makeLines(documents[3].path, 1000);
+    makeLines(documents[4].path, 10000);
+    makeLines(documents[5].path, 100000);
+    makeLargeStreams(documents[6].path, 8);
+    makeAnnotations(documents[7].path, 10000);
 
     std::string table;
     std::ostringstream rows;
@@ -480,11 +482,11 @@ int runBenchmark(int rounds) {
         "maximum resident set, medians of %d runs taking turns (%d for the 100,000 pages and "
         "the 2 GiB contents); the ratios are against qpdf's. Two-sided: fronts / backs.\n\n%s\n",
         rounds, large, table.c_str());
-    if (msPerPageOneSided.size() == 2) {
+    if (msPerPageOneSided.size() == 3) {
         std::printf(
-            "One-sided, processor time per page: %.3f ms at 10,000 pages, %.3f ms at "
-            "100,000.\n",
-            msPerPageOneSided[0], msPerPageOneSided[1]);
+            "One-sided, processor time per page: %.3f ms at 1000 pages, %.3f ms at 10,000, "
+            "%.3f ms at 100,000.\n",
+            msPerPageOneSided[0], msPerPageOneSided[1], msPerPageOneSided[2]);
     }
     std::printf(
         "\nTargets, for every document and job: processor time (or within 10 ms, the "
