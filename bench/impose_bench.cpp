@@ -38,9 +38,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_documents.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using listoran::bench::finishPageTree;
+using listoran::bench::imagePage;
+using listoran::bench::makeTextPages;
+using listoran::bench::median;
+using listoran::bench::RawPdf;
+using listoran::bench::ref;
 
 constexpr int kDefaultRounds = 5;
 // The documents that take a minute or more per round get fewer.
@@ -51,51 +59,6 @@ constexpr double kSizeTarget = 1.05;
 
 // --- The documents ---------------------------------------------------------------------------
 
-// A PDF written object by object, for documents too large or too odd to build in memory.
-class RawPdf {
-public:
-    explicit RawPdf(const fs::path& path) : m_out(path, std::ios::binary) {
-        m_out << "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n";
-    }
-
-    // The number the next object added gets.
-    int next() const { return static_cast<int>(m_offsets.size()) + 1; }
-
-    int add(const std::string& body) {
-        m_offsets.push_back(static_cast<std::uint64_t>(m_out.tellp()));
-        const int number = static_cast<int>(m_offsets.size());
-        m_out << number << " 0 obj\n" << body << "\nendobj\n";
-        return number;
-    }
-
-    int addStream(const std::string& dict, const std::string& data) {
-        return add("<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
-                   data + "\nendstream");
-    }
-
-    void finish(int root) {
-        const auto xref = static_cast<std::uint64_t>(m_out.tellp());
-        m_out << "xref\n0 " << m_offsets.size() + 1 << "\n0000000000 65535 f \n";
-        char line[32];
-        for (const std::uint64_t offset : m_offsets) {
-            std::snprintf(line, sizeof line, "%010llu 00000 n \n",
-                          static_cast<unsigned long long>(offset));
-            m_out << line;
-        }
-        m_out << "trailer\n<< /Size " << m_offsets.size() + 1 << " /Root " << root
-              << " 0 R >>\nstartxref\n"
-              << xref << "\n%%EOF\n";
-        m_out.close();
-        if (!m_out) throw std::runtime_error("cannot write a benchmark document");
-    }
-
-private:
-    std::ofstream m_out;
-    std::vector<std::uint64_t> m_offsets;
-};
-
-std::string ref(int number) { return std::to_string(number) + " 0 R"; }
-
 std::string deflated(const std::string& data) {
     std::string out;
     Pl_String sink("deflated", nullptr, out);
@@ -105,33 +68,12 @@ std::string deflated(const std::string& data) {
     return out;
 }
 
-// pages: the numbers of the page objects, which name `pagesNumber` as their parent.
-int finishPageTree(RawPdf& pdf, int pagesNumber, const std::vector<int>& pages) {
-    std::string kids;
-    kids.reserve(pages.size() * 10);
-    for (const int page : pages) kids += ref(page) + ' ';
-    const int tree = pdf.add("<< /Type /Pages /Count " + std::to_string(pages.size()) +
-                             " /Kids [ " + kids + "] >>");
-    if (tree != pagesNumber) throw std::logic_error("page tree numbered out of turn");
-    return pdf.add("<< /Type /Catalog /Pages " + ref(tree) + " >>");
-}
-
 // A4 pages with one line of text each and one font that all of them share.
 void makeLines(const fs::path& path, int count) {
-    RawPdf pdf(path);
-    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    // Each page is its contents, then itself; the page tree comes after all of them.
-    const int tree = font + 2 * count + 1;
-    std::vector<int> pages;
-    pages.reserve(static_cast<std::size_t>(count));
-    for (int k = 1; k <= count; ++k) {
-        const int contents = pdf.addStream("", "BT /F1 12 Tf 72 770 Td (Page " + std::to_string(k) +
-                                                   " of the document, one line of text.) Tj ET");
-        pages.push_back(pdf.add("<< /Type /Page /Parent " + ref(tree) +
-                                " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " + ref(font) +
-                                " >> >> /Contents " + ref(contents) + " >>"));
-    }
-    pdf.finish(finishPageTree(pdf, tree, pages));
+    makeTextPages(path, count, [](int k) {
+        return "BT /F1 12 Tf 72 770 Td (Page " + std::to_string(k) +
+               " of the document, one line of text.) Tj ET";
+    });
 }
 
 // One page whose content streams inflate to `streams` times 256 MiB: the same drawing over and
@@ -230,22 +172,9 @@ void makeImages(const fs::path& path, int count) {
         imageDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
         imageDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
 
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/F1", font);
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-        xobjects.replaceKey("/Im1", image);
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/Font", fonts);
-        resources.replaceKey("/XObject", xobjects);
-
-        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, 595, 842}));
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents",
-                        QPDFObjectHandle::newStream(
-                            &pdf, "q 96 0 0 96 427 700 cm /Im1 Do Q\n" + imagePageText(k)));
-        pages.addPage(page, false);
+        pages.addPage(
+            imagePage(pdf, font, image, "q 96 0 0 96 427 700 cm /Im1 Do Q\n" + imagePageText(k)),
+            false);
     }
     QPDFWriter writer(pdf, path.c_str());
     writer.write();
@@ -360,12 +289,6 @@ Run runJob(const Mode& mode, const fs::path& source, const fs::path& folder) {
     fs::remove_all(out);
     ::sync();
     return result;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 std::string megabytes(double bytes) {
@@ -500,16 +423,5 @@ int runBenchmark(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        const int rounds = argc > 1 ? std::atoi(argv[1]) : kDefaultRounds;
-        if (rounds < 1 || argc > 2) {
-            std::fprintf(stderr, "usage: %s [ROUNDS]\n", argv[0]);
-            return 2;
-        }
-        // A missed target is a finding for the report, not a failed run.
-        return runBenchmark(rounds);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return listoran::bench::runWithCount(argc, argv, "ROUNDS", kDefaultRounds, runBenchmark);
 }

@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "application_title.h"
+#include "bench_documents.h"
 #include "document_module.h"
 #include "error_report.h"
 #include "layout.h"
@@ -69,6 +70,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using listoran::bench::imagePage;
+using listoran::bench::makeTextPages;
+using listoran::bench::median;
 
 constexpr int kPages = 1000;
 constexpr int kDefaultRuns = 7;
@@ -116,66 +120,20 @@ void makeScannedDocument(const fs::path& path, int count) {
         image.replaceDict(QPDFObjectHandle::parse(
             "<< /Type /XObject /Subtype /Image /Width 1240 /Height 1753 /ColorSpace /DeviceRGB "
             "/BitsPerComponent 8 /Filter /DCTDecode >>"));
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/F1", font);
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-        xobjects.replaceKey("/Im1", image);
-        resources.replaceKey("/Font", fonts);
-        resources.replaceKey("/XObject", xobjects);
-        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, 595, 842}));
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents",
-                        QPDFObjectHandle::newStream(&pdf,
-                                                    "q 595 0 0 842 0 0 cm /Im1 Do Q\n"
-                                                    "BT /F1 96 Tf 72 680 Td (" +
-                                                        std::to_string(k) + ") Tj ET\n"));
-        pages.addPage(page, false);
+        pages.addPage(imagePage(pdf, font, image,
+                                "q 595 0 0 842 0 0 cm /Im1 Do Q\nBT /F1 96 Tf 72 680 Td (" +
+                                    std::to_string(k) + ") Tj ET\n"),
+                      false);
         if (k % 100 == 0) std::fprintf(stderr, "  %d pages\n", k);
     }
     QPDFWriter writer(pdf, path.c_str());
     writer.write();
 }
 
-// A4 pages with a line of text each, sharing one font, written object by object: the
-// contents and the page of page k are objects 2k + 1 and 2k + 2, the page tree and the
-// catalogue the two after the last page.
+// A4 pages with their number on a line of text each, sharing one font.
 void makeTextDocument(const fs::path& path, int count) {
-    std::ofstream out(path, std::ios::binary);
-    std::vector<std::uint64_t> offsets;
-    const auto add = [&](const std::string& body) {
-        offsets.push_back(static_cast<std::uint64_t>(out.tellp()));
-        out << offsets.size() << " 0 obj\n" << body << "\nendobj\n";
-    };
-    out << "%PDF-1.5\n";
-    const int tree = 2 * count + 2;
-    add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    std::string kids;
-    for (int k = 1; k <= count; ++k) {
-        const std::string text = "BT /F1 24 Tf 72 770 Td (" + std::to_string(k) + ") Tj ET";
-        add("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
-        add("<< /Type /Page /Parent " + std::to_string(tree) +
-            " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 1 0 R >> >> /Contents " +
-            std::to_string(2 * k) + " 0 R >>");
-        kids += std::to_string(2 * k + 1) + " 0 R ";
-    }
-    add("<< /Type /Pages /Count " + std::to_string(count) + " /Kids [ " + kids + "] >>");
-    add("<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    const auto xref = static_cast<std::uint64_t>(out.tellp());
-    out << "xref\n0 " << offsets.size() + 1 << "\n0000000000 65535 f \n";
-    char line[32];
-    for (const std::uint64_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010llu 00000 n \n",
-                      static_cast<unsigned long long>(offset));
-        out << line;
-    }
-    out << "trailer\n<< /Size " << offsets.size() + 1 << " /Root " << tree + 1
-        << " 0 R >>\nstartxref\n"
-        << xref << "\n%%EOF\n";
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    makeTextPages(path, count,
+                  [](int k) { return "BT /F1 24 Tf 72 770 Td (" + std::to_string(k) + ") Tj ET"; });
 }
 
 // A document in the build folder, made by `make` when it is not there yet.
@@ -190,12 +148,6 @@ fs::path document(const std::string& name, const std::function<void(const fs::pa
 }
 
 // --- Measuring -------------------------------------------------------------------------------
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 double maximum(const std::vector<double>& values) {
     return *std::max_element(values.begin(), values.end());
@@ -523,16 +475,5 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     errorreport::setApplicationTitle(listoran::applicationTitle());
-    try {
-        const int runs = argc > 1 ? std::atoi(argv[1]) : kDefaultRuns;
-        if (runs < 1 || argc > 2) {
-            std::fprintf(stderr, "usage: %s [RUNS]\n", argv[0]);
-            return 2;
-        }
-        // A missed goal is a finding for the report, not a failed run.
-        return runBenchmark(runs);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return listoran::bench::runWithCount(argc, argv, "RUNS", kDefaultRuns, runBenchmark);
 }

@@ -75,9 +75,9 @@ public:
     }
 
 private:
-    std::optional<PrintSettings> m_last;
-    SheetPreview* m_preview = nullptr;  // owned by its window, a child of the main window
-    QPointer<QWidget> m_previewWindow;  // the backs are printed where the fronts were
+    std::optional<PrintSettings> m_last;  // the backs are printed where the fronts were
+    SheetPreview* m_preview = nullptr;    // owned by its window, a child of the main window
+    QPointer<QWidget> m_previewWindow;    // the same window, null once its parent deleted it
 };
 
 }  // namespace

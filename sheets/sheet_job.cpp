@@ -36,7 +36,7 @@ const char* setWord(SheetSet set) {
     return "";
 }
 
-SheetSettings imposerSettings(const SheetJob& job) {
+SheetSettings imposerSettings(const SheetJob& job, SourceDocument& source) {
     const Job& layoutJob = job.layout().job();
     SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, job.paper};
     settings.binding = job.binding;
@@ -44,6 +44,11 @@ SheetSettings imposerSettings(const SheetJob& job) {
     settings.firstPage = layoutJob.firstPage;
     settings.lastPage = layoutJob.lastPage;
     settings.margin = job.margin;
+    // The document keeps the way its pages stand for each range: the sheets of a job made one
+    // at a time, or saved and then printed, do not look at every page again.
+    if (settings.turnPages) {
+        settings.mostLandscape = source.mostPagesLandscape(settings.firstPage, settings.lastPage);
+    }
     return settings;
 }
 
@@ -217,13 +222,7 @@ std::vector<SheetRect> sideCells(const SheetJob& job, bool turned) {
 std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet) {
     const std::vector<ImposedSide> sides = sheetSides(job, sheet);
     source.checkUnchanged();
-    SheetSettings settings = imposerSettings(job);
-    // The job's pages are looked at once, not again for every sheet.
-    if (settings.turnPages) {
-        settings.mostLandscape = source.mostPagesLandscape(
-            settings.firstPage, settings.lastPage > 0 ? settings.lastPage : source.pageCount());
-    }
-    SheetImposer imposer(source.document(), source.path(), settings);
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job, source));
     std::string document;
     throwIfCancelled(imposer.write(sides, document));
     source.checkUnchanged();
@@ -244,7 +243,7 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
         }
     }
     source.checkUnchanged();
-    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job, source));
     std::vector<OutputDocument> documents;
     const auto count = static_cast<std::int64_t>(planned.size());
     for (std::int64_t k = 0; k < count; ++k) {
@@ -279,7 +278,7 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
                          "на этих сторонах листов нет ни одной страницы: печатать нечего");
     }
     source.checkUnchanged();
-    SheetImposer imposer(source.document(), source.path(), imposerSettings(job));
+    SheetImposer imposer(source.document(), source.path(), imposerSettings(job, source));
     // Imposing takes about as long as sending, on a local printer.
     std::string document;
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
