@@ -43,12 +43,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using listoran::bench::finishPageTree;
-using listoran::bench::imagePage;
-using listoran::bench::makeTextPages;
-using listoran::bench::median;
-using listoran::bench::RawPdf;
-using listoran::bench::ref;
+using namespace listoran::bench;
 
 constexpr int kDefaultRounds = 5;
 // The documents that take a minute or more per round get fewer.

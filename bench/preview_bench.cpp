@@ -70,9 +70,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using listoran::bench::imagePage;
-using listoran::bench::makeTextPages;
-using listoran::bench::median;
+using namespace listoran::bench;
 
 constexpr int kPages = 1000;
 constexpr int kDefaultRuns = 7;
