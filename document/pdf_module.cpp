@@ -8,7 +8,7 @@
 #include "pdf_document.h"
 #include "print_settings_dialog.h"
 #include "printable_text.h"
-#include "printer_test.h"
+#include "printer_check.h"
 #include "sheet_preview.h"
 #include "stack_move.h"
 

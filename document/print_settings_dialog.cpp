@@ -20,7 +20,7 @@
 #include "application_title.h"
 #include "off_thread.h"
 #include "paper_size.h"
-#include "printer_test.h"
+#include "printer_check.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
 #include "tested_printers.h"

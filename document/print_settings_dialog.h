@@ -34,7 +34,7 @@ namespace listoran::document {
 using PrinterSource = std::function<std::vector<sheets::Printer>(const sheets::Progress&)>;
 using PaperSource =
     std::function<sheets::PrinterPapers(const std::string& printer, const sheets::Progress&)>;
-// Runs the printer test on the printer and paper (see printer_test.h): what it found, or nothing
+// Runs the printer test on the printer and paper (see printer_check.h): what it found, or nothing
 // when the user cancelled it. Raises as printing does.
 using PrinterTest = std::function<std::optional<sheets::ManualDuplex>(
     QWidget* parent, const sheets::Printer& printer, const sheets::PaperSize& paper)>;

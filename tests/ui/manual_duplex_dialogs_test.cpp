@@ -16,8 +16,8 @@
 
 #include "modal_answers.h"
 #include "numbered_pdf.h"
-#include "printer_test_question.h"
-#include "printer_test_sheets.h"
+#include "printer_check_question.h"
+#include "printer_check_sheets.h"
 #include "stack_move.h"
 #include "temp_dir.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printer_test.h"
+#include "printer_check.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -18,8 +18,8 @@
 #include "background_work.h"
 #include "off_thread.h"
 #include "printable_text.h"
-#include "printer_test_question.h"
-#include "printer_test_sheets.h"
+#include "printer_check_question.h"
+#include "printer_check_sheets.h"
 #include "sheet_error.h"
 #include "stack_move.h"
 #include "tested_printers.h"
