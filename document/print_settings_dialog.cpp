@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -74,15 +73,6 @@ constexpr BindingChoice kBindings[] = {
 
 }  // namespace
 
-// What the questions still out share with the dialog: whether their answers are still wanted.
-struct PrintSettingsDialog::Asking {
-    std::atomic<bool> wanted{true};
-
-    sheets::Progress progress(const std::shared_ptr<Asking>& self) const {
-        return [self](std::int64_t, std::int64_t) { return self->wanted.load(); };
-    }
-};
-
 PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const PrintRequest& request,
                                          const std::optional<PrintSettings>& last,
                                          PrinterSource printers, PaperSource papers,
@@ -92,8 +82,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
       m_backsOfFronts(side == Side::Back && last),
       m_last(last),
       m_papers(std::move(papers)),
-      m_test(std::move(test)),
-      m_asking(std::make_shared<Asking>()) {
+      m_test(std::move(test)) {
     setWindowTitle(side == Side::Front ? QStringLiteral("Печать лицевых сторон")
                                        : QStringLiteral("Печать оборотных сторон"));
     setObjectName(QStringLiteral("PrintSettingsDialog"));
@@ -212,11 +201,12 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
 
     showTested();
     setBusy(true);
-    const std::shared_ptr<Asking> asking = m_asking;
-    askOffThread<std::vector<sheets::Printer>>(
+    desktop::askOffThread<std::vector<sheets::Printer>>(
         this,
-        [printers = std::move(printers), asking] { return printers(asking->progress(asking)); },
-        [this](const Answer<std::vector<sheets::Printer>>& answer) {
+        [printers = std::move(printers), progress = m_asking.progress()] {
+            return printers(progress);
+        },
+        [this](const desktop::Answer<std::vector<sheets::Printer>>& answer) {
             if (const auto* error = std::get_if<sheets::SheetError>(&answer)) {
                 m_error = *error;
                 reject();
@@ -228,7 +218,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
 
 PrintSettingsDialog::~PrintSettingsDialog() {
     // The questions still out end as soon as they next hear from the server or wait on it.
-    m_asking->wanted = false;
+    m_asking.cancel();
 }
 
 void PrintSettingsDialog::accept() {
@@ -299,11 +289,12 @@ void PrintSettingsDialog::askPapers() {
     }
     m_paper->setPlaceholderText(QStringLiteral("Запрос бумаги у принтера…"));
     setBusy(true);
-    const std::shared_ptr<Asking> asking = m_asking;
-    askOffThread<sheets::PrinterPapers>(
+    desktop::askOffThread<sheets::PrinterPapers>(
         this,
-        [papers = m_papers, printer, asking] { return papers(printer, asking->progress(asking)); },
-        [this, asked, printer](const Answer<sheets::PrinterPapers>& answer) {
+        [papers = m_papers, printer, progress = m_asking.progress()] {
+            return papers(printer, progress);
+        },
+        [this, asked, printer](const desktop::Answer<sheets::PrinterPapers>& answer) {
             if (asked != m_papersAsked) return;  // another printer was chosen meanwhile
             // A printer that cannot say: printing to it will say what is wrong; until then the
             // named papers do.

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "cancel_token.h"
 #include "cups_printing.h"
 #include "document_module.h"
 #include "sheet_error.h"
@@ -60,8 +61,6 @@ public:
     const std::optional<sheets::SheetError>& error() const { return m_error; }
 
 private:
-    struct Asking;
-
     void showPrinters(const std::vector<sheets::Printer>& printers);
     void askPapers();
     // The chosen printer's papers, or the named ones when it lists none.
@@ -95,7 +94,7 @@ private:
     PrinterTest m_test;
     std::vector<sheets::Printer> m_printers;      // as listed, in the printer box's order
     std::optional<sheets::ManualDuplex> m_found;  // what the chosen printer's test found
-    std::shared_ptr<Asking> m_asking;             // shared with the questions still out
+    desktop::CancelToken m_asking;  // cancelled when the dialog goes: its questions end
     int m_papersAsked = 0;                        // only the answer to the last question is shown
     std::optional<sheets::SheetError> m_error;
     bool m_busy = false;

@@ -9,13 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "application_title.h"
 #include "background_work.h"
+#include "cancel_token.h"
 #include "off_thread.h"
 #include "printable_text.h"
 #include "printer_check_question.h"
@@ -33,7 +33,7 @@ QString quoted(const std::string& name) { return QString::fromStdString(quotedTe
 class PrinterTestChooser : public QDialog {
 public:
     PrinterTestChooser(QWidget* parent, PrinterSource printers)
-        : QDialog(parent), m_wanted(std::make_shared<std::atomic<bool>>(true)) {
+        : QDialog(parent) {
         setObjectName(QStringLiteral("PrinterTestChooser"));
         setWindowTitle(QStringLiteral("Проверка принтера"));
 
@@ -67,12 +67,12 @@ public:
 
         // Until the printers are listed.
         setProperty("busy", true);
-        askOffThread<std::vector<sheets::Printer>>(
+        desktop::askOffThread<std::vector<sheets::Printer>>(
             this,
-            [printers = std::move(printers), progress = whileWanted(m_wanted)] {
+            [printers = std::move(printers), progress = m_wanted.progress()] {
                 return printers(progress);
             },
-            [this](const Answer<std::vector<sheets::Printer>>& answer) {
+            [this](const desktop::Answer<std::vector<sheets::Printer>>& answer) {
                 if (const auto* error = std::get_if<sheets::SheetError>(&answer)) {
                     m_error = *error;
                     reject();
@@ -82,7 +82,7 @@ public:
             });
     }
 
-    ~PrinterTestChooser() override { *m_wanted = false; }
+    ~PrinterTestChooser() override { m_wanted.cancel(); }
 
     std::optional<sheets::Printer> chosen() const {
         const int index = m_printer->currentIndex();
@@ -114,7 +114,7 @@ private:
         if (m_acceptWhenListed) QDialog::accept();
     }
 
-    std::shared_ptr<std::atomic<bool>> m_wanted;  // shared with the listing still out
+    desktop::CancelToken m_wanted;  // cancelled when the dialog goes: the listing ends
     QComboBox* m_printer;
     QPushButton* m_test;
     std::vector<sheets::Printer> m_printers;
@@ -125,7 +125,7 @@ private:
 // The printer's default paper, else the locale's; nothing when the user cancelled the question.
 std::optional<sheets::PaperSize> defaultPaper(QWidget* parent, const std::string& printer) {
     sheets::PaperSize paper = sheets::localePaperSize();
-    const bool asked = backgroundwork::run(
+    const bool asked = desktop::runInBackground(
         parent, QStringLiteral("Запрос бумаги у принтера…"), [&](const sheets::Progress& progress) {
             try {
                 const sheets::PrinterPapers offered = sheets::printerPapers(printer, progress);
@@ -148,7 +148,7 @@ bool sendTestSides(QWidget* parent, const std::string& printer, const sheets::Pa
     job.title = fronts ? "Проверка принтера: лицевые" : "Проверка принтера: оборотные";
     job.paper = paper;
     job.sides = sheets::JobSides::OneSided;
-    return backgroundwork::run(
+    return desktop::runInBackground(
         parent,
         fronts ? QStringLiteral("Печатаются лицевые стороны проверочных листов…")
                : QStringLiteral("Печатаются оборотные стороны проверочных листов…"),

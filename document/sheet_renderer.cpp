@@ -50,7 +50,7 @@ SheetRenderer::SheetRenderer(std::function<void(int)> ready, QObject* parent)
 SheetRenderer::~SheetRenderer() {
     {
         const std::lock_guard lock(m_mutex);
-        m_stop = true;
+        m_stopped.cancel();
         m_tasks.clear();
     }
     m_wake.notify_all();
@@ -114,8 +114,8 @@ void SheetRenderer::work() {
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
-            if (m_stop) return;
+            m_wake.wait(lock, [this] { return m_stopped.cancelled() || !m_tasks.empty(); });
+            if (m_stopped.cancelled()) return;
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
             m_taken.insert(keyOf(task));

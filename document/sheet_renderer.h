@@ -20,6 +20,7 @@
 #include <thread>
 #include <tuple>
 
+#include "cancel_token.h"
 #include "document_module.h"
 
 namespace listoran::document {
@@ -96,7 +97,7 @@ private:
     // Shared with the worker, under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_stop = false;
+    desktop::CancelToken m_stopped;  // the renderer goes: the worker ends
     std::deque<Task> m_tasks;
     std::set<TaskKey> m_taken;  // taken by the worker, their pictures not yet arrived
 

@@ -31,6 +31,7 @@
 
 using listoran::Layout;
 using listoran::Side;
+using listoran::desktop::runInBackground;
 using listoran::document::PrintSettings;
 using listoran::sheets::Binding;
 
@@ -169,7 +170,7 @@ void TForm1::openDocument(const QString& path) {
             QStringLiteral("Документ не открыт"), [this]() -> auto& { return documentModule(); });
         std::unique_ptr<listoran::document::Document> opened;
         const bool done = withContext(QStringLiteral("Документ не открыт"), [&] {
-            return backgroundwork::run(this, QStringLiteral("Открывается документ…"),
+            return runInBackground(this, QStringLiteral("Открывается документ…"),
                                        [&](const listoran::document::WorkProgress& progress) {
                                            opened = module.open(fileSystemName(path));
                                            // Opening cannot stop halfway; a cancel drops it.
@@ -288,7 +289,7 @@ void TForm1::saveSheets(listoran::document::Sheets& sheets, const QString& folde
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes) == QMessageBox::Yes;
     const bool saved = withContext(context, [&] {
-        return backgroundwork::run(this, QStringLiteral("Сохраняются листы…"),
+        return runInBackground(this, QStringLiteral("Сохраняются листы…"),
                                    [&](const listoran::document::WorkProgress& progress) {
                                        return sheets.save(fileSystemName(folder), !existing.empty(),
                                                           m_binding, progress);
@@ -406,7 +407,7 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
     if (bothSides) working = QStringLiteral("Печатаются листы на обеих сторонах…");
     std::optional<listoran::document::PrintedSheets> job;
     const bool sent = withContext(QStringLiteral("Листы не напечатаны"), [&] {
-        return backgroundwork::run(this, working,
+        return runInBackground(this, working,
                                    [&](const listoran::document::WorkProgress& progress) {
                                        job = sheets.print(side, lines, settings, progress);
                                        return job.has_value();

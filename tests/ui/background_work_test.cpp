@@ -43,7 +43,7 @@ struct TimedWork {
     bool reportsProgress = true;
     std::atomic<bool> toldToStop{false};
 
-    bool operator()(const listoran::document::WorkProgress& progress) {
+    bool operator()(const listoran::sheets::Progress& progress) {
         const auto start = std::chrono::steady_clock::now();
         for (auto elapsed = 0ms; elapsed < length;
              elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -94,7 +94,7 @@ private slots:
         QFETCH(bool, dialogExpected);
         TimedWork work{std::chrono::milliseconds(lengthMs), reportsProgress};
         ModalAnswers answers;
-        QVERIFY(backgroundwork::run(window.get(), QStringLiteral("Сохраняются листы…"),
+        QVERIFY(listoran::desktop::runInBackground(window.get(), QStringLiteral("Сохраняются листы…"),
                                     [&](const auto& progress) { return work(progress); }));
         const std::optional<ModalAnswers::Seen>& shown = answers.progress();
         if (!dialogExpected) {
@@ -115,7 +115,7 @@ private slots:
         answers.thenCancelProgress();
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!backgroundwork::run(window.get(), QStringLiteral("Печатаются лицевые стороны…"),
+        QVERIFY(!listoran::desktop::runInBackground(window.get(), QStringLiteral("Печатаются лицевые стороны…"),
                                      [&](const auto& progress) { return work(progress); }));
         QVERIFY(work.toldToStop);
         QVERIFY(clock.elapsed() < 15000);
@@ -125,7 +125,7 @@ private slots:
     void anErrorOfTheWorkIsRaisedAgainOnTheCallingThread() {
         QThread* workThread = nullptr;
         try {
-            backgroundwork::run(window.get(), QStringLiteral("Открывается документ…"),
+            listoran::desktop::runInBackground(window.get(), QStringLiteral("Открывается документ…"),
                                 [&](const auto&) -> bool {
                                     workThread = QThread::currentThread();
                                     throw std::runtime_error("файл не найден");
@@ -155,7 +155,7 @@ private slots:
             closedMeanwhile = !window->isVisible();
         });
         TimedWork work{400ms};
-        QVERIFY(backgroundwork::run(window.get(), QStringLiteral("Сохраняются листы…"),
+        QVERIFY(listoran::desktop::runInBackground(window.get(), QStringLiteral("Сохраняются листы…"),
                                     [&](const auto& progress) { return work(progress); }));
         QCOMPARE(clicks, 0);
         QVERIFY(!closedMeanwhile);

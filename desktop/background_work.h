@@ -7,17 +7,17 @@
 #include <QString>
 #include <functional>
 
-#include "document_module.h"
+#include "progress.h"
 
 class QWidget;
 
-namespace backgroundwork {
+namespace listoran::desktop {
 
 // The work: returns false when it was cancelled through its progress callback.
-using Work = std::function<bool(const listoran::document::WorkProgress& progress)>;
+using Work = std::function<bool(const sheets::Progress& progress)>;
 
 // Runs the work and waits for it, handling the window's events meanwhile. Returns false when
 // it was cancelled; an error it raised is raised again here.
-bool run(QWidget* window, const QString& label, const Work& work);
+bool runInBackground(QWidget* window, const QString& label, const Work& work);
 
-}  // namespace backgroundwork
+}  // namespace listoran::desktop

@@ -2,12 +2,13 @@
 #pragma once
 // A question to the print server asked off the window's thread, its answer given back on it:
 // the dialogs that list printers and papers stay responsive while a server keeps them waiting.
+// The question's progress comes from a CancelToken (cancel_token.h) that the dialog cancels when
+// it goes.
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
 #include <QThreadPool>
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -15,7 +16,7 @@
 #include "progress.h"
 #include "sheet_error.h"
 
-namespace listoran::document {
+namespace listoran::desktop {
 
 template <typename T>
 using Answer = std::variant<T, sheets::SheetError>;
@@ -47,10 +48,4 @@ void askOffThread(QObject* context, Question question, Use use) {
     });
 }
 
-// The progress of a question that a dialog asked: it goes on while `wanted` holds, which the
-// dialog clears when it goes, and it ends as soon as it next hears from the server.
-inline sheets::Progress whileWanted(std::shared_ptr<const std::atomic<bool>> wanted) {
-    return [wanted = std::move(wanted)](std::int64_t, std::int64_t) { return wanted->load(); };
-}
-
-}  // namespace listoran::document
+}  // namespace listoran::desktop

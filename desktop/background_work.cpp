@@ -13,8 +13,9 @@
 #include <memory>
 
 #include "application_title.h"
+#include "cancel_token.h"
 
-namespace backgroundwork {
+namespace listoran::desktop {
 
 namespace {
 
@@ -71,15 +72,15 @@ private:
 
 }  // namespace
 
-bool run(QWidget* window, const QString& label, const Work& work) {
+bool runInBackground(QWidget* window, const QString& label, const Work& work) {
     std::atomic<std::int64_t> done{0};
     std::atomic<std::int64_t> total{0};
-    std::atomic<bool> cancelled{false};
+    const CancelToken token;
     bool completed = false;
     std::exception_ptr error;
 
     QProgressDialog dialog(label, QStringLiteral("Отмена"), 0, 0, window);
-    dialog.setWindowTitle(listoran::applicationTitle());
+    dialog.setWindowTitle(applicationTitle());
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
@@ -92,13 +93,13 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     showDialog.setSingleShot(true);
     showDialog.setInterval(kShowDialogAfterMs);
     QObject::connect(&showDialog, &QTimer::timeout, &dialog, &QWidget::show);
-    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { token.cancel(); });
     InputBlocker blocker(&dialog);
 
-    const listoran::document::WorkProgress progress = [&](std::int64_t d, std::int64_t t) {
+    const sheets::Progress progress = [&](std::int64_t d, std::int64_t t) {
         done = d;
         total = t;
-        return !cancelled.load();
+        return !token.cancelled();
     };
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
@@ -133,4 +134,4 @@ bool run(QWidget* window, const QString& label, const Work& work) {
     return completed;
 }
 
-}  // namespace backgroundwork
+}  // namespace listoran::desktop
