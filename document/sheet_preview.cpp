@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "program_settings.h"
 #include "sheet_preview_text.h"
 #include "sheet_renderer.h"
 #include "sheet_side_view.h"
@@ -27,8 +28,8 @@
 namespace listoran::document {
 namespace {
 
-// The user's choice of how the back is shown, kept while the program runs.
-bool g_backAsLies = false;
+// The user's choice of how the back is shown, kept for the next preview and the next run.
+constexpr char kBackAsLiesKey[] = "preview/backAsLies";
 
 // A side's caption, its picture and a note under it.
 struct SidePane {
@@ -112,7 +113,7 @@ public:
         m_asLies = new QCheckBox(
             QStringLiteral("Оборот как лежит за лицевой стороной (на просвет)"), this);
         m_asLies->setObjectName(QStringLiteral("BackAsLies"));
-        m_asLies->setChecked(g_backAsLies);
+        m_asLies->setChecked(desktop::programSettings().value(kBackAsLiesKey, false).toBool());
         m_hint = new QLabel(this);
         m_hint->setObjectName(QStringLiteral("BackHint"));
         m_hint->setWordWrap(true);
@@ -162,7 +163,7 @@ public:
         connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
         connect(m_next, &QPushButton::clicked, this, [this] { step(+1); });
         connect(m_asLies, &QCheckBox::toggled, this, [this](bool asLies) {
-            g_backAsLies = asLies;
+            desktop::programSettings().setValue(kBackAsLiesKey, asLies);
             showHint();
             showPictures();
         });

@@ -4,16 +4,13 @@
 #include <QSettings>
 #include <QString>
 
+#include "program_settings.h"
+
 namespace listoran::document {
 
 namespace {
 
-// The program's own settings file, whatever the application object calls itself (tests make
-// their own).
-QSettings programSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("listoran"),
-                     QStringLiteral("listoran"));
-}
+using desktop::programSettings;
 
 // Each printer is a group under "testedPrinters", named by its uuid or its queue name. Neither
 // holds a '/' (an IPP name cannot), but the group name is encoded anyway so that no name can

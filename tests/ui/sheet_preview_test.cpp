@@ -179,9 +179,33 @@ private:
     static QWidget* back(const QWidget* w) { return control<QWidget>(w, "BackPicture"); }
 
 private slots:
+    void initTestCase() {
+        // The switch's choice goes into the program's settings: this run's own.
+        const std::filesystem::path settings = folder.path() / "config";
+        std::filesystem::create_directories(settings);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.c_str()));
+    }
+
     void cleanup() {
         window.reset();
         preview = nullptr;
+    }
+
+    // How the back is shown is the user's choice for the next preview too, in this run and the
+    // next: it is kept in the program's settings.
+    void theBacksLookIsKept() {
+        for (const bool asLies : {true, false}) {
+            showAlone(16, layoutOf(1, 16, 4, true), {}, 0, !asLies);
+            control<QCheckBox>(window.get(), "BackAsLies")->setChecked(asLies);
+            window.reset();
+            window.reset(dynamic_cast<QWidget*>(listoran::document::makeSheetPreview(nullptr)));
+            QCOMPARE(control<QCheckBox>(window.get(), "BackAsLies")->isChecked(), asLies);
+            QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                               QStringLiteral("listoran"), QStringLiteral("listoran"))
+                         .value(QStringLiteral("preview/backAsLies"))
+                         .toBool(),
+                     asLies);
+        }
     }
 
     // Sheet 1 of a 16-page booklet has 16 and 1 on its front, 2 and 15 on its back. Behind the
