@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printer_check.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,11 +14,10 @@
 
 #include "application_title.h"
 #include "background_work.h"
-#include "cancel_token.h"
-#include "off_thread.h"
 #include "printable_text.h"
 #include "printer_check_question.h"
 #include "printer_check_sheets.h"
+#include "printer_chooser.h"
 #include "sheet_error.h"
 #include "stack_move.h"
 #include "tested_printers.h"
@@ -32,8 +30,7 @@ QString quoted(const std::string& name) { return QString::fromStdString(quotedTe
 
 class PrinterTestChooser : public QDialog {
 public:
-    PrinterTestChooser(QWidget* parent, PrinterSource printers)
-        : QDialog(parent) {
+    PrinterTestChooser(QWidget* parent, PrinterSource printers) : QDialog(parent) {
         setObjectName(QStringLiteral("PrinterTestChooser"));
         setWindowTitle(QStringLiteral("Проверка принтера"));
 
@@ -45,11 +42,6 @@ public:
             this);
         about->setWordWrap(true);
 
-        m_printer = new QComboBox(this);
-        m_printer->setObjectName(QStringLiteral("printerBox"));
-        m_printer->setPlaceholderText(QStringLiteral("Поиск принтеров…"));
-        m_printer->setMinimumContentsLength(20);
-
         auto* buttons = new QDialogButtonBox(this);
         m_test = buttons->addButton(QStringLiteral("Проверить"), QDialogButtonBox::AcceptRole);
         m_test->setObjectName(QStringLiteral("TestButton"));
@@ -60,40 +52,31 @@ public:
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+        // Until the printers are listed.
+        setProperty("busy", true);
+        m_printer = new desktop::PrinterChooser(
+            this, std::move(printers), {},
+            [this] {
+                setProperty("busy", false);
+                if (m_acceptWhenListed) QDialog::accept();
+            },
+            [this](const sheets::SheetError& error) {
+                m_error = error;
+                reject();
+            });
+
         auto* form = new QFormLayout(this);
         form->addRow(about);
         form->addRow(QStringLiteral("Принтер:"), m_printer);
         form->addRow(buttons);
-
-        // Until the printers are listed.
-        setProperty("busy", true);
-        desktop::askOffThread<std::vector<sheets::Printer>>(
-            this,
-            [printers = std::move(printers), progress = m_wanted.progress()] {
-                return printers(progress);
-            },
-            [this](const desktop::Answer<std::vector<sheets::Printer>>& answer) {
-                if (const auto* error = std::get_if<sheets::SheetError>(&answer)) {
-                    m_error = *error;
-                    reject();
-                    return;
-                }
-                showPrinters(std::get<0>(answer));
-            });
     }
 
-    ~PrinterTestChooser() override { m_wanted.cancel(); }
-
-    std::optional<sheets::Printer> chosen() const {
-        const int index = m_printer->currentIndex();
-        if (index < 0 || std::size_t(index) >= m_printers.size()) return std::nullopt;
-        return m_printers[std::size_t(index)];
-    }
+    std::optional<sheets::Printer> chosen() const { return m_printer->chosen(); }
     const std::optional<sheets::SheetError>& error() const { return m_error; }
 
     void accept() override {
         // Pressed before the printers are listed: the test starts once they are.
-        if (property("busy").toBool()) {
+        if (!m_printer->isListed()) {
             m_acceptWhenListed = true;
             m_test->setEnabled(false);
             return;
@@ -102,22 +85,8 @@ public:
     }
 
 private:
-    void showPrinters(const std::vector<sheets::Printer>& printers) {
-        m_printers = printers;
-        int preselected = 0;
-        for (const sheets::Printer& printer : printers) {
-            if (printer.isDefault) preselected = m_printer->count();
-            m_printer->addItem(QString::fromStdString(printer.name));
-        }
-        m_printer->setCurrentIndex(printers.empty() ? -1 : preselected);
-        setProperty("busy", false);
-        if (m_acceptWhenListed) QDialog::accept();
-    }
-
-    desktop::CancelToken m_wanted;  // cancelled when the dialog goes: the listing ends
-    QComboBox* m_printer;
+    desktop::PrinterChooser* m_printer;
     QPushButton* m_test;
-    std::vector<sheets::Printer> m_printers;
     std::optional<sheets::SheetError> m_error;
     bool m_acceptWhenListed = false;
 };
