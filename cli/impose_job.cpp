@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "cups_printing.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "paper_size.h"
@@ -45,7 +44,7 @@ double unprintableMargin(const sheets::PrinterPapers& offered, const sheets::Pap
 
 }  // namespace
 
-PdfJobResult runImposeJob(const Options& options) {
+PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& printing) {
     PdfJobResult result;
     try {
         result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
@@ -70,7 +69,7 @@ PdfJobResult runImposeJob(const Options& options) {
             // printer does not say. The margin is what the printer cannot print on that
             // paper, unless another is asked for.
             if (!options.paper || !options.margin) {
-                const sheets::PrinterPapers offered = sheets::printerPapers(*options.printer);
+                const sheets::PrinterPapers offered = printing.printerPapers(*options.printer, {});
                 if (!options.paper && offered.defaultPaper) job.paper = *offered.defaultPaper;
                 if (!options.margin) job.margin = unprintableMargin(offered, job.paper);
             }
@@ -79,7 +78,7 @@ PdfJobResult runImposeJob(const Options& options) {
                                          : options.side.value_or(Side::Front) == Side::Front
                                              ? sheets::SheetSet::Fronts
                                              : sheets::SheetSet::Backs;
-            const int id = sheets::printSheets(job, source, *options.printer, set);
+            const int id = sheets::printSheets(printing, job, source, *options.printer, set);
             result.notes.push_back("задание " + std::to_string(id) + " отправлено на принтер " +
                                    quotedText(*options.printer));
             return result;

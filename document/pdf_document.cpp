@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "cups_printing.h"
 #include "output_files.h"
 #include "paper_size.h"
 #include "sheet_error.h"
@@ -122,7 +123,8 @@ public:
         if (job.duplex) done.sheets /= 2;
         const std::lock_guard lock(m_shared->turn);
         const bool sent = sheets::unlessCancelled([&] {
-            done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
+            done.job = sheets::printSheets(sheets::cupsPrinting(), job, m_source, chosen.printer,
+                                           set, printed, progress);
         });
         if (!sent) return std::nullopt;
         return done;

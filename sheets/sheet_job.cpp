@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "cups_printing.h"
 #include "document_layout.h"
 #include "output_files.h"
 #include "pending_file.h"
@@ -261,9 +260,9 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
     return result;
 }
 
-int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::optional<std::vector<int>>& lines,
-                const Progress& progress) {
+int printSheets(const PrintService& printing, const SheetJob& job, SourceDocument& source,
+                const std::string& printer, SheetSet set,
+                const std::optional<std::vector<int>>& lines, const Progress& progress) {
     const std::vector<ImposedSide> oneSet = job.sides(set, lines);
     // Each set of backs is already in the order the stack goes back in (last sheet first, or
     // in sheet order), and the sets are alike, so the whole stack in that order is the sets
@@ -284,7 +283,8 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
     source.checkUnchanged();
     const PrintJob printJob{job.name(set), job.paper, printedSides(job, set)};
-    const std::optional<int> id = printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
+    const std::optional<int> id =
+        printing.printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
     throwIfCancelled(id.has_value());
     return *id;
 }

@@ -10,7 +10,7 @@
 //   SheetJob job(layoutOf({1, 16, 4, true}), source.path(), source.pageCount());
 //   job.paper = kPaperA4;
 //   writeSheets(job, source, "out", false);          // book-sheets-front.pdf, ...-back.pdf
-//   printSheets(job, source, "office", SheetSet::Backs);
+//   printSheets(cupsPrinting(), job, source, "office", SheetSet::Backs);
 
 #include <cstdint>
 #include <filesystem>
@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "binding.h"
-#include "cups_printing.h"
 #include "layout.h"
 #include "manual_duplex.h"
 #include "paper_size.h"
+#include "print_service.h"
 #include "progress.h"
 #include "sheet_grid.h"
 #include "sheet_sides.h"
@@ -141,15 +141,15 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
 // std::out_of_range for a sheet the layout does not have.
 std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet);
 
-// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
-// the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
-// turn on. The job holds the job's copies of the sides one after another: the fronts' sets
-// come out in sheet order, and the backs' in the job's backsOrder over the whole stack, as the
-// stack is fed back. Returns the job's number. Raises SheetError: NothingToPrint when the sides
-// have no page, the failures of printPdf, NotPdf, DocumentChanged, and Cancelled (then no job is
-// left half-sent).
-int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::optional<std::vector<int>>& lines = {},
-                const Progress& progress = {});
+// Prints the sides of a set (lines as for SheetJob::sides) through `printing` as one job named
+// after the set, on the job's paper, one-sided, or the duplex document two-sided over the edge
+// that its sheets turn on. The job holds the job's copies of the sides one after another: the
+// fronts' sets come out in sheet order, and the backs' in the job's backsOrder over the whole
+// stack, as the stack is fed back. Returns the job's number. Raises SheetError: NothingToPrint
+// when the sides have no page, the failures of printing.printPdf, NotPdf, DocumentChanged, and
+// Cancelled (then no job is left half-sent).
+int printSheets(const PrintService& printing, const SheetJob& job, SourceDocument& source,
+                const std::string& printer, SheetSet set,
+                const std::optional<std::vector<int>>& lines = {}, const Progress& progress = {});
 
 }  // namespace listoran::sheets

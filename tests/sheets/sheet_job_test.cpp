@@ -11,9 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numbered_pdf.h"
@@ -29,6 +32,41 @@ using listoran::test::TempDir;
 using testing::ElementsAre;
 
 constexpr Cell kBlank = std::nullopt;
+
+// A print service that keeps the jobs sent to it, each with its document in a file of `folder`
+// to read back; a listing or a question about papers fails the test, since printing asks none.
+struct KeptJobs {
+    explicit KeptJobs(fs::path folder) : folder(std::move(folder)) {}
+
+    PrintService service() {
+        return {
+            [](const Progress&) -> std::vector<Printer> {
+                ADD_FAILURE() << "printers listed";
+                return {};
+            },
+            [](const std::string&, const Progress&) -> PrinterPapers {
+                ADD_FAILURE() << "papers asked for";
+                return {};
+            },
+            [this](const std::string& printer, const PrintJob& job, std::span<const char> document,
+                   const Progress&) -> std::optional<int> {
+                const fs::path file = folder / ("job" + std::to_string(jobs.size()) + ".pdf");
+                std::ofstream(file, std::ios::binary)
+                    .write(document.data(), static_cast<std::streamsize>(document.size()));
+                jobs.push_back({printer, job, file});
+                return static_cast<int>(jobs.size());
+            },
+        };
+    }
+
+    struct Kept {
+        std::string printer;
+        PrintJob job;
+        fs::path document;
+    };
+    fs::path folder;
+    std::vector<Kept> jobs;
+};
 
 TEST(SheetJob, RefusesALayoutWhoseFirstPageIsNotInTheDocument) {
     struct Case {
@@ -302,9 +340,13 @@ TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.str() << "\n% later\n";
+    KeptJobs unused(m_out.path());
     for (const auto& work : std::vector<std::function<void()>>{
              [&] { writeSheets(bookletJob(source), source, m_out.path(), false); },
-             [&] { printSheets(bookletJob(source), source, "no such printer", SheetSet::Fronts); },
+             [&] {
+                 printSheets(unused.service(), bookletJob(source), source, "office",
+                             SheetSet::Fronts);
+             },
          }) {
         try {
             work();
@@ -315,16 +357,57 @@ TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
         }
     }
     EXPECT_TRUE(test::namesIn(m_out.path()).empty());
+    EXPECT_TRUE(unused.jobs.empty());
 }
 
 TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
     SourceDocument source((m_dir.path() / "book.pdf").string());
     const SheetJob oneSided(layoutOf({1, 8, 4, false}), source.path(), source.pageCount());
+    KeptJobs printing(m_out.path());
     try {
-        printSheets(oneSided, source, "no such printer", SheetSet::Backs);
+        printSheets(printing.service(), oneSided, source, "office", SheetSet::Backs);
         ADD_FAILURE() << "printed";
     } catch (const SheetError& e) {
         EXPECT_EQ(e.failure(), Failure::NothingToPrint);
+    }
+    EXPECT_TRUE(printing.jobs.empty());
+}
+
+// What the print service is handed: one job named after the set, on the job's paper, one-sided
+// or the duplex document over the edge its sheets turn on, its document the set's sides as
+// often as the copies ask, the backs' lines in the order asked.
+TEST_F(WriteSheets, PrintsASetAsOneJobThroughTheServiceItIsHanded) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    struct Case {
+        SheetSet set;
+        int copies;
+        std::optional<std::vector<int>> lines;
+        const char* title;
+        JobSides sides;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {SheetSet::Fronts, 2, {}, "book-sheets-front", JobSides::OneSided,
+         {"8 1", "6 3", "8 1", "6 3"}},
+        {SheetSet::Backs, 1, std::vector{1, 0}, "book-sheets-back", JobSides::OneSided,
+         {"2 7", "4 5"}},
+        {SheetSet::Duplex, 1, {}, "book-sheets-duplex", JobSides::TwoSidedShortEdge,
+         {"8 1", "2 7", "6 3", "4 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SheetJob job = bookletJob(source);
+        job.paper = kPaperLetter;
+        job.copies = c.copies;
+        KeptJobs printing(m_out.path());
+        EXPECT_EQ(printSheets(printing.service(), job, source, "office", c.set, c.lines), 1);
+        ASSERT_EQ(printing.jobs.size(), 1u);
+        const KeptJobs::Kept& kept = printing.jobs[0];
+        EXPECT_EQ(kept.printer, "office");
+        EXPECT_EQ(kept.job.title, c.title);
+        EXPECT_EQ(kept.job.paper, kPaperLetter);
+        EXPECT_EQ(kept.job.sides, c.sides);
+        EXPECT_EQ(test::shownPages(kept.document), c.pages);
     }
 }
 
