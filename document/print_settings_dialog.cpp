@@ -20,6 +20,7 @@
 #include "application_title.h"
 #include "off_thread.h"
 #include "paper_size.h"
+#include "paper_text.h"
 #include "printer_test.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
@@ -29,23 +30,10 @@ namespace listoran::document {
 
 namespace {
 
-QString millimetres(double points) {
-    return QString::number(std::lround(points / sheets::kPointsPerMm));
-}
-
-QString sizeText(const sheets::PaperSize& size) {
-    return QStringLiteral("%1 × %2 мм").arg(millimetres(size.width), millimetres(size.height));
-}
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// A paper as the dialog shows it: the program's own Russian name for the papers it knows, the
+// A paper as the dialog shows it: the program's own name for the papers it knows, the
 // printer's name with the size for the others.
-QString shownPaper(const sheets::PrinterPaper& paper) {
-    for (const sheets::OfferedPaper& offered : sheets::kOfferedPapers) {
-        if (sheets::samePaper(offered.size, paper.size)) return text(offered.shown);
-    }
-    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(paper.shown), sizeText(paper.size));
+QString shownPaper(const sheets::PaperSize& size, const std::string& name = {}) {
+    return QString::fromStdString(sheets::paperText(size, name));
 }
 
 // The widest margin a printer could ask for, in millimetres.
@@ -334,17 +322,17 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
     };
     if (offered.papers.empty()) {
         for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
-            add(text(paper.shown), paper.size, 0);
+            add(shownPaper(paper.size), paper.size, 0);
         }
     } else {
         for (const sheets::PrinterPaper& paper : offered.papers) {
-            add(shownPaper(paper), paper.size, paper.unprintableMargin);
+            add(shownPaper(paper.size, paper.shown), paper.size, paper.unprintableMargin);
         }
     }
     if (chosen < 0) {
         // A paper that none of the listed ones is: the locale's own, or one the printer had.
         chosen = m_paper->count();
-        m_paper->addItem(sizeText(wanted), QVariantList{wanted.width, wanted.height, 0.0});
+        m_paper->addItem(shownPaper(wanted), QVariantList{wanted.width, wanted.height, 0.0});
     }
     m_paper->setCurrentIndex(chosen);
     showPaperMargin();
