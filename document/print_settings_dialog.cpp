@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "application_title.h"
+#include "binding_text.h"
 #include "off_thread.h"
 #include "paper_size.h"
 #include "paper_text.h"
@@ -46,19 +47,7 @@ double marginMm(double points) {
     return std::clamp(tenths / 10, 0.0, kMaxMarginMm);
 }
 
-struct BindingChoice {
-    sheets::Binding binding;
-    const char* shown;
-    const char* hint;
-};
-
-constexpr BindingChoice kBindings[] = {
-    {sheets::Binding::Left, "Слева", "Листают справа налево, как обычную книгу"},
-    {sheets::Binding::Right, "Справа",
-     "Для книг, которые читают справа налево: первая страница справа"},
-    {sheets::Binding::Top, "Сверху",
-     "Листают снизу вверх, как календарь: широкие страницы крупнее на листе"},
-};
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 
@@ -132,10 +121,9 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_binding = new QComboBox(this);
     m_binding->setObjectName(QStringLiteral("bindingBox"));
     const sheets::Binding binding = backsOfFronts ? last->binding : request.binding;
-    for (const BindingChoice& choice : kBindings) {
-        m_binding->addItem(QString::fromUtf8(choice.shown), static_cast<int>(choice.binding));
-        m_binding->setItemData(m_binding->count() - 1, QString::fromUtf8(choice.hint),
-                               Qt::ToolTipRole);
+    for (const sheets::BindingText& choice : sheets::kBindingTexts) {
+        m_binding->addItem(text(choice.shown), static_cast<int>(choice.binding));
+        m_binding->setItemData(m_binding->count() - 1, text(choice.hint), Qt::ToolTipRole);
         if (choice.binding == binding) m_binding->setCurrentIndex(m_binding->count() - 1);
     }
     m_binding->setEnabled(request.twoSided && !backsOfFronts);

@@ -17,10 +17,12 @@
 #include <QUrl>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "application_title.h"
 #include "background_work.h"
+#include "binding_text.h"
 #include "document_module_loader.h"
 #include "error_report.h"
 #include "main_window.h"
@@ -69,6 +71,23 @@ QString shownName(const std::string& name) {
 
 QString shownName(const QString& name) { return shownName(fileSystemName(name)); }
 
+QString shownText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The Документ menu's action for an edge, by which tests find it.
+QString bindingActionName(Binding binding) {
+    switch (binding) {
+        case Binding::Left:
+            return QStringLiteral("BindingLeftAction");
+        case Binding::Right:
+            return QStringLiteral("BindingRightAction");
+        case Binding::Top:
+            return QStringLiteral("BindingTopAction");
+    }
+    return {};
+}
+
 QString fileNames(const std::vector<std::string>& paths) {
     QStringList names;
     for (const std::string& path : paths) {
@@ -95,26 +114,13 @@ void TForm1::connectDocumentMenu() {
     auto* bindingMenu = new QMenu(QStringLiteral("Переплёт"), this);
     bindingMenu->setObjectName(QStringLiteral("BindingMenu"));
     m_bindings = new QActionGroup(bindingMenu);
-    const struct {
-        Binding binding;
-        const char* name;
-        QString text;
-        QString tip;
-    } edges[] = {
-        {Binding::Left, "BindingLeftAction", QStringLiteral("Слева"),
-         QStringLiteral("Двусторонние листы сшиваются слева, как обычная книга")},
-        {Binding::Right, "BindingRightAction", QStringLiteral("Справа"),
-         QStringLiteral("Для книг, которые читают справа налево")},
-        {Binding::Top, "BindingTopAction", QStringLiteral("Сверху"),
-         QStringLiteral("Листают снизу вверх, как календарь: широкие страницы крупнее")},
-    };
-    for (const auto& edge : edges) {
-        QAction* action = bindingMenu->addAction(edge.text);
-        action->setObjectName(QString::fromLatin1(edge.name));
+    for (const listoran::sheets::BindingText& edge : listoran::sheets::kBindingTexts) {
+        QAction* action = bindingMenu->addAction(shownText(edge.shown));
+        action->setObjectName(bindingActionName(edge.binding));
         action->setCheckable(true);
         action->setChecked(edge.binding == m_binding);
-        action->setStatusTip(edge.tip);
-        action->setToolTip(edge.tip);
+        action->setStatusTip(shownText(edge.hint));
+        action->setToolTip(shownText(edge.hint));
         action->setData(static_cast<int>(edge.binding));
         m_bindings->addAction(action);
         connect(action, &QAction::triggered, this, [this, binding = edge.binding] {
