@@ -187,14 +187,10 @@ void TForm1::openDocument(const QString& path) {
         m_logic.openDocument(opened->pageCount());
         m_document = std::move(opened);
         m_documentPath = path;
-        // A booklet of wide pages is read turned up like a calendar: bound at their top edge,
-        // two of them fill a sheet. A choice the window made for another document goes.
-        if (m_document->mostPagesLandscape()) {
-            setBinding(Binding::Top, QStringLiteral("Переплёт сверху: большинство страниц "
-                                                    "документа альбомные."));
-        } else if (!m_bindingReason.isEmpty()) {
-            setBinding(m_chosenBinding);
-        }
+        // A choice the window made for another document goes.
+        const listoran::sheets::DocumentBinding binding =
+            listoran::sheets::documentBinding(m_document->mostPagesLandscape(), m_chosenBinding);
+        setBinding(binding.binding, shownText(binding.reason));
         // One paragraph for each warning, each a sentence of its own.
         for (const std::string& warning : m_document->warnings()) {
             QString text = QString::fromStdString(warning);
