@@ -30,18 +30,6 @@ int addedBlankPages(const Layout& layout) {
     return blanks;
 }
 
-// The margin that the printer cannot print on `paper`, as it gives it for that paper; none
-// when it does not offer the paper.
-double unprintableMargin(const sheets::PrinterPapers& offered, const sheets::PaperSize& paper) {
-    for (const sheets::PrinterPaper& known : offered.papers) {
-        if (sheets::samePaper(known.size, paper) ||
-            sheets::samePaper(known.size, {paper.height, paper.width})) {
-            return known.unprintableMargin;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& printing) {
@@ -57,32 +45,35 @@ PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& pr
                                    std::to_string(job.layout().job().lastPage) + ": " +
                                    std::to_string(blanks));
         }
-        job.paper = options.paper ? *options.paper : sheets::localePaperSize();
-        job.turnBacks = options.turnBacks;
-        job.backsOrder = options.backsOrder;
-        job.duplex = options.duplex;
-        job.binding = options.binding;
-        job.turnPages = options.turnPages;
-        job.margin = options.margin.value_or(0);
+        sheets::SheetOptions sheet;
+        sheet.paper = options.paper ? *options.paper : sheets::localePaperSize();
+        sheet.turnBacks = options.turnBacks;
+        sheet.backsOrder = options.backsOrder;
+        sheet.duplex = options.duplex;
+        sheet.binding = options.binding;
+        sheet.turnPages = options.turnPages;
+        sheet.margin = options.margin.value_or(0);
         if (options.printer) {
             // The paper in the printer unless another is asked for; the locale's when the
             // printer does not say. The margin is what the printer cannot print on that
             // paper, unless another is asked for.
             if (!options.paper || !options.margin) {
                 const sheets::PrinterPapers offered = printing.printerPapers(*options.printer, {});
-                if (!options.paper && offered.defaultPaper) job.paper = *offered.defaultPaper;
-                if (!options.margin) job.margin = unprintableMargin(offered, job.paper);
+                if (!options.paper && offered.defaultPaper) sheet.paper = *offered.defaultPaper;
+                if (!options.margin) {
+                    sheet.margin = sheets::SheetOptions::printerMargin(offered, sheet.paper);
+                }
             }
-            job.copies = options.copies;
-            const sheets::SheetSet set = options.duplex ? sheets::SheetSet::Duplex
-                                         : options.side.value_or(Side::Front) == Side::Front
-                                             ? sheets::SheetSet::Fronts
-                                             : sheets::SheetSet::Backs;
+            sheet.copies = options.copies;
+            job.setOptions(sheet);
+            const sheets::SheetSet set =
+                job.options().printedSet(options.side.value_or(Side::Front));
             const int id = sheets::printSheets(printing, job, source, *options.printer, set);
             result.notes.push_back("задание " + std::to_string(id) + " отправлено на принтер " +
                                    quotedText(*options.printer));
             return result;
         }
+        job.setOptions(sheet);
         sheets::WrittenSheets written =
             sheets::writeSheets(job, source, outputFolder(options), options.force);
         result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());

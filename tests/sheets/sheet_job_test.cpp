@@ -109,8 +109,7 @@ TEST(SheetJob, NamesItsFilesAfterTheDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetJob job(layoutOf({1, 8, 4, c.twoSided}), "in/Книга.pdf", 8);
-        job.duplex = c.duplex;
+        SheetJob job(layoutOf({1, 8, 4, c.twoSided}), "in/Книга.pdf", 8, {.duplex = c.duplex});
         std::vector<std::string> files;
         for (const fs::path& file : job.files("out")) files.push_back(file.string());
         EXPECT_EQ(files, c.files);
@@ -119,8 +118,7 @@ TEST(SheetJob, NamesItsFilesAfterTheDocument) {
 
 TEST(SheetJob, TakesTheAskedLinesInTheirOrderAndTurnsOnlyBacks) {
     // Pages 1..16 of a 14-page document: 15 and 16 print blank.
-    SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 14);
-    job.turnBacks = true;
+    SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 14, {.turnBacks = true});
     EXPECT_EQ(job.sides(SheetSet::Fronts),
               (std::vector<ImposedSide>{{{kBlank, 1}}, {{14, 3}}, {{12, 5}}, {{10, 7}}}));
     EXPECT_EQ(job.sides(SheetSet::Fronts, std::vector{2, 0}),
@@ -141,7 +139,7 @@ TEST(SheetJob, GivesALastSheetWithoutABackABlankOneWhereTheBacksStart) {
     EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{}, {{2, 5}}}));
     // Lines asked for are exactly those lines.
     EXPECT_EQ(job.sides(SheetSet::Backs, std::vector{0}), (std::vector<ImposedSide>{{{2, 5}}}));
-    job.turnBacks = true;
+    job.setOptions({.turnBacks = true});
     EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{{}, true}, {{2, 5}, true}}));
     EXPECT_EQ(job.sides(SheetSet::Duplex),
               (std::vector<ImposedSide>{{{6, 1}}, {{2, 5}, true}, {{4, 3}}, {}}));
@@ -188,13 +186,12 @@ TEST(SheetJob, PutsTheBacksInTheOrderThePrinterTakesTheStackBackIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
-        job.turnBacks = c.turnBacks;
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages, {.turnBacks = c.turnBacks});
         const std::vector<ImposedSide> fronts = job.sides(SheetSet::Fronts, c.lines);
         const std::vector<ImposedSide> duplex = job.sides(SheetSet::Duplex);
         const int blank = job.blankSheets(SheetSet::Backs, c.lines);
         EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.reverse);
-        job.backsOrder = BacksOrder::Same;
+        job.setOptions({.turnBacks = c.turnBacks, .backsOrder = BacksOrder::Same});
         EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.same);
         EXPECT_EQ(job.sides(SheetSet::Fronts, c.lines), fronts);
         EXPECT_EQ(job.sides(SheetSet::Duplex), duplex);
@@ -248,9 +245,8 @@ TEST(SheetJob, GivesOneSheetsTwoSidesAsTheJobPrintsThem) {
         SCOPED_TRACE(std::to_string(c.layout.lastPage) + " pages, sheet " +
                      std::to_string(c.sheet) + (c.turnBacks ? ", turned" : "") +
                      (c.duplex ? ", duplex" : ""));
-        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
-        job.turnBacks = c.turnBacks;
-        job.duplex = c.duplex;
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages,
+                     {.turnBacks = c.turnBacks, .duplex = c.duplex});
         EXPECT_EQ(sheetSides(job, c.sheet), (std::vector<ImposedSide>{c.front, c.back}));
         EXPECT_THROW(sheetSides(job, job.layout().sheetCount()), std::out_of_range);
         EXPECT_THROW(sheetSides(job, -1), std::out_of_range);
@@ -397,8 +393,7 @@ TEST_F(WriteSheets, PrintsASetAsOneJobThroughTheServiceItIsHanded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         SheetJob job = bookletJob(source);
-        job.paper = kPaperLetter;
-        job.copies = c.copies;
+        job.setOptions({.paper = kPaperLetter, .copies = c.copies});
         KeptJobs printing(m_out.path());
         EXPECT_EQ(printSheets(printing.service(), job, source, "office", c.set, c.lines), 1);
         ASSERT_EQ(printing.jobs.size(), 1u);
@@ -493,10 +488,8 @@ TEST_F(WriteSheets, WritesOneSheetAloneWithItsPagesInTheirCells) {
                      std::to_string(c.layout.pagesPerSheet) + " per sheet, sheet " +
                      std::to_string(c.sheet) + ", binding " +
                      std::to_string(static_cast<int>(c.binding)) + (c.turnBacks ? ", turned" : ""));
-        SheetJob job(layoutOf(c.layout), source.path(), source.pageCount());
-        job.turnBacks = c.turnBacks;
-        job.binding = c.binding;
-        job.margin = c.margin;
+        SheetJob job(layoutOf(c.layout), source.path(), source.pageCount(),
+                     {.margin = c.margin, .binding = c.binding, .turnBacks = c.turnBacks});
         const fs::path written = m_out.path() / "sheet.pdf";
         std::ofstream(written, std::ios::binary) << sheetDocument(job, source, c.sheet);
         const std::vector<test::TextPage> pages = test::readTextPages(written);
