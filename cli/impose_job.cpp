@@ -45,27 +45,13 @@ PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& pr
                                    std::to_string(job.layout().job().lastPage) + ": " +
                                    std::to_string(blanks));
         }
-        sheets::SheetOptions sheet;
-        sheet.paper = options.paper ? *options.paper : sheets::localePaperSize();
-        sheet.turnBacks = options.turnBacks;
-        sheet.backsOrder = options.backsOrder;
-        sheet.duplex = options.duplex;
-        sheet.binding = options.binding;
-        sheet.turnPages = options.turnPages;
-        sheet.margin = options.margin.value_or(0);
+        // The printer is asked for its paper and margin only when they are not given.
+        std::optional<sheets::PrinterPapers> offered;
+        if (options.printer && (!options.paper || !options.margin)) {
+            offered = printing.printerPapers(*options.printer, {});
+        }
+        job.setOptions(sheetOptions(options, offered));
         if (options.printer) {
-            // The paper in the printer unless another is asked for; the locale's when the
-            // printer does not say. The margin is what the printer cannot print on that
-            // paper, unless another is asked for.
-            if (!options.paper || !options.margin) {
-                const sheets::PrinterPapers offered = printing.printerPapers(*options.printer, {});
-                if (!options.paper && offered.defaultPaper) sheet.paper = *offered.defaultPaper;
-                if (!options.margin) {
-                    sheet.margin = sheets::SheetOptions::printerMargin(offered, sheet.paper);
-                }
-            }
-            sheet.copies = options.copies;
-            job.setOptions(sheet);
             const sheets::SheetSet set =
                 job.options().printedSet(options.side.value_or(Side::Front));
             const int id = sheets::printSheets(printing, job, source, *options.printer, set);
@@ -73,7 +59,6 @@ PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& pr
                                    quotedText(*options.printer));
             return result;
         }
-        job.setOptions(sheet);
         sheets::WrittenSheets written =
             sheets::writeSheets(job, source, outputFolder(options), options.force);
         result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());

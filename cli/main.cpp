@@ -88,7 +88,7 @@ JobOutput runJob(const Options& o) {
             return {versionText(), {}};
         case Action::Layout: {
             Job job{*o.first, *o.last, o.perSheet, o.twoSided};
-            job.sheetsPerSignature = o.signature;
+            job.sheetsPerSignature = o.sheet.signature;
             const Layout layout = layoutWithEveryPage(job);
             if (o.json) return {jsonText(layout), {}};
             if (o.side) return {sideText(layout, *o.side), {}};
