@@ -142,14 +142,7 @@ private:
     }
 
     sheets::SheetJob printJob(const PrintSettings& chosen) const {
-        sheets::SheetOptions options;
-        options.paper = {chosen.paperWidth, chosen.paperHeight};
-        options.turnBacks = chosen.turnBacks;
-        options.backsOrder = chosen.backsOrder;
-        options.copies = chosen.copies;
-        options.binding = chosen.binding;
-        options.margin = chosen.margin;
-        options.duplex = chosen.duplex;
+        sheets::SheetOptions options = chosen.options;
         // The dialog's turn is the one for backs fed back by hand.
         options.turnBacks = options.backsTurnedByHand();
         sheets::SheetJob job = m_job;

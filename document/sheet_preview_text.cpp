@@ -48,18 +48,18 @@ QString lookText(const SheetLook& look, bool twoSided) {
             .arg(shownPaper(sheets::localePaperSize()));
     }
     const PrintSettings& print = *look.print;
-    QString text = QStringLiteral("Как при печати на принтер %1: %2")
-                       .arg(QString::fromStdString(quotedText(print.printer)),
-                            shownPaper({print.paperWidth, print.paperHeight}));
-    text += sheets::millimetres(print.margin) == "0"
+    const sheets::SheetOptions options = print.options.forSheets(twoSided);
+    QString text =
+        QStringLiteral("Как при печати на принтер %1: %2")
+            .arg(QString::fromStdString(quotedText(print.printer)), shownPaper(options.paper));
+    text += sheets::millimetres(options.margin) == "0"
                 ? QStringLiteral(", без полей")
                 : QStringLiteral(", поля %1")
-                      .arg(QString::fromStdString(sheets::lengthText(print.margin)));
-    const bool duplex = twoSided && print.duplex;
-    if (twoSided && print.turnBacks && !duplex) {
+                      .arg(QString::fromStdString(sheets::lengthText(options.margin)));
+    if (options.backsTurnedByHand()) {
         text += QStringLiteral(", оборотные стороны повёрнуты на 180°");
     }
-    if (duplex) text += QStringLiteral(", обе стороны за один проход");
+    if (options.duplex) text += QStringLiteral(", обе стороны за один проход");
     return text;
 }
 

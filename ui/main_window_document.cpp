@@ -382,9 +382,10 @@ void TForm1::printSide(Side side) {
         // The preview shows the sheets of the next print from now on.
         m_previewed.reset();
         // The edge chosen for the fronts is the one the sheets are saved for too.
-        if (request.twoSided && side == Side::Front && settings->binding != m_binding) {
-            m_chosenBinding = settings->binding;
-            setBinding(settings->binding);
+        const Binding chosen = settings->options.binding;
+        if (request.twoSided && side == Side::Front && chosen != m_binding) {
+            m_chosenBinding = chosen;
+            setBinding(chosen);
         }
         sendSheets(*sheets, side, *settings);
     });
@@ -397,7 +398,7 @@ void TForm1::printSheets(Side side, const PrintSettings& settings) {
 void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
                         const PrintSettings& settings) {
     // Both sides in one job print every sheet, whatever lines are selected.
-    const bool bothSides = settings.duplex;
+    const bool bothSides = settings.options.duplex;
     const std::optional<std::vector<int>> lines =
         bothSides ? std::nullopt : m_logic.results[side].list.printedSelection();
     const bool fronts = side == Side::Front;

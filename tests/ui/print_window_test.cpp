@@ -157,8 +157,7 @@ private:
         const listoran::sheets::PaperSize a4 = listoran::sheets::parsePaperSize("a4");
         PrintSettings settings;
         settings.printer = printer;
-        settings.paperWidth = a4.width;
-        settings.paperHeight = a4.height;
+        settings.options.paper = a4;
         return settings;
     }
 
