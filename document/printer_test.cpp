@@ -21,6 +21,7 @@
 #include "printer_test_question.h"
 #include "printer_test_sheets.h"
 #include "sheet_error.h"
+#include "sheet_options.h"
 #include "stack_move.h"
 #include "tested_printers.h"
 
@@ -128,8 +129,8 @@ std::optional<sheets::PaperSize> defaultPaper(QWidget* parent, const std::string
     const bool asked = backgroundwork::run(
         parent, QStringLiteral("Запрос бумаги у принтера…"), [&](const sheets::Progress& progress) {
             try {
-                const sheets::PrinterPapers offered = sheets::printerPapers(printer, progress);
-                if (offered.defaultPaper) paper = *offered.defaultPaper;
+                paper =
+                    sheets::SheetOptions::printerPaper(sheets::printerPapers(printer, progress));
             } catch (const sheets::SheetError& e) {
                 if (e.failure() == sheets::Failure::Cancelled) return false;
                 // A printer that cannot say: printing to it will say what is wrong.
