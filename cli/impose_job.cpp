@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "cups_printing.h"
 #include "exit_status.h"
 #include "layout_output.h"
 #include "paper_size.h"
@@ -31,21 +30,9 @@ int addedBlankPages(const Layout& layout) {
     return blanks;
 }
 
-// The margin that the printer cannot print on `paper`, as it gives it for that paper; none
-// when it does not offer the paper.
-double unprintableMargin(const sheets::PrinterPapers& offered, const sheets::PaperSize& paper) {
-    for (const sheets::PrinterPaper& known : offered.papers) {
-        if (sheets::samePaper(known.size, paper) ||
-            sheets::samePaper(known.size, {paper.height, paper.width})) {
-            return known.unprintableMargin;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
-PdfJobResult runImposeJob(const Options& options) {
+PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& printing) {
     PdfJobResult result;
     try {
         result.source = std::make_shared<sheets::SourceDocument>(options.pdf);
@@ -58,28 +45,16 @@ PdfJobResult runImposeJob(const Options& options) {
                                    std::to_string(job.layout().job().lastPage) + ": " +
                                    std::to_string(blanks));
         }
-        job.paper = options.paper ? *options.paper : sheets::localePaperSize();
-        job.turnBacks = options.turnBacks;
-        job.backsOrder = options.backsOrder;
-        job.duplex = options.duplex;
-        job.binding = options.binding;
-        job.turnPages = options.turnPages;
-        job.margin = options.margin.value_or(0);
+        // The printer is asked for its paper and margin only when they are not given.
+        std::optional<sheets::PrinterPapers> offered;
+        if (options.printer && (!options.paper || !options.margin)) {
+            offered = printing.printerPapers(*options.printer, {});
+        }
+        job.setOptions(sheetOptions(options, offered));
         if (options.printer) {
-            // The paper in the printer unless another is asked for; the locale's when the
-            // printer does not say. The margin is what the printer cannot print on that
-            // paper, unless another is asked for.
-            if (!options.paper || !options.margin) {
-                const sheets::PrinterPapers offered = sheets::printerPapers(*options.printer);
-                if (!options.paper && offered.defaultPaper) job.paper = *offered.defaultPaper;
-                if (!options.margin) job.margin = unprintableMargin(offered, job.paper);
-            }
-            job.copies = options.copies;
-            const sheets::SheetSet set = options.duplex ? sheets::SheetSet::Duplex
-                                         : options.side.value_or(Side::Front) == Side::Front
-                                             ? sheets::SheetSet::Fronts
-                                             : sheets::SheetSet::Backs;
-            const int id = sheets::printSheets(job, source, *options.printer, set);
+            const sheets::SheetSet set =
+                job.options().printedSet(options.side.value_or(Side::Front));
+            const int id = sheets::printSheets(printing, job, source, *options.printer, set);
             result.notes.push_back("задание " + std::to_string(id) + " отправлено на принтер " +
                                    quotedText(*options.printer));
             return result;

@@ -7,14 +7,15 @@
 
 #include "options.h"
 #include "pdf_job.h"
+#include "print_service.h"
 
 namespace listoran::cli {
 
 // Writes the documents all or none; a side without sheets gets no document and a note. With a
-// printer, sends the chosen side's sheets (or the duplex document) as one job and writes
-// nothing; a note names the job. Raises JobError (kExitPrintFailed when the printing system
-// does not take the job) and LostPagesError for a two-sided job that would leave pages out
-// without --pad.
-PdfJobResult runImposeJob(const Options& options);
+// printer, sends the chosen side's sheets (or the duplex document) through `printing` as one
+// job and writes nothing; a note names the job. Raises JobError (kExitPrintFailed when the
+// printing system does not take the job) and LostPagesError for a two-sided job that would
+// leave pages out without --pad.
+PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& printing);
 
 }  // namespace listoran::cli

@@ -21,6 +21,7 @@
 #include "options.h"
 #include "pdf_job.h"
 #include "printable_text.h"
+#include "printing_module.h"
 #include "removal_on_signal.h"
 #include "usage.h"
 
@@ -87,7 +88,7 @@ JobOutput runJob(const Options& o) {
             return {versionText(), {}};
         case Action::Layout: {
             Job job{*o.first, *o.last, o.perSheet, o.twoSided};
-            job.sheetsPerSignature = o.signature;
+            job.sheetsPerSignature = o.sheet.signature;
             const Layout layout = layoutWithEveryPage(job);
             if (o.json) return {jsonText(layout), {}};
             if (o.side) return {sideText(layout, *o.side), {}};
@@ -95,7 +96,8 @@ JobOutput runJob(const Options& o) {
         }
         case Action::Pdf:
         case Action::Impose: {
-            const PdfJobResult result = o.action == Action::Pdf ? runPdfJob(o) : runImposeJob(o);
+            const PdfJobResult result =
+                o.action == Action::Pdf ? runPdfJob(o) : runImposeJob(o, printingModule());
             JobOutput output{{}, result.notes, result.source};
             for (const std::string& path : result.written) output.out += printable(path) + '\n';
             return output;

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "printable_text.h"
-#include "sheet_job.h"
+#include "sheet_options.h"
 
 namespace listoran::cli {
 
@@ -195,17 +195,17 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
                 return UsageError{"в тетради может быть от 1 до " + std::to_string(kMaxSignature) +
                                   " листов, а не " + quotedText(value)};
             }
-            o.signature = *sheets;
+            o.sheet.signature = *sheets;
             return std::nullopt;
         }
         case kTurnBacks:
-            o.turnBacks = true;
+            o.sheet.turnBacks = true;
             return std::nullopt;
         case kBacksOrder:
             if (value == "reverse") {
-                o.backsOrder = sheets::BacksOrder::Reverse;
+                o.sheet.backsOrder = sheets::BacksOrder::Reverse;
             } else if (value == "same") {
-                o.backsOrder = sheets::BacksOrder::Same;
+                o.sheet.backsOrder = sheets::BacksOrder::Same;
             } else {
                 return UsageError{"порядок оборотных сторон — reverse или same, а не " +
                                   quotedText(value)};
@@ -213,7 +213,7 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
             m_backsOrderGiven = true;
             return std::nullopt;
         case kDuplex:
-            o.duplex = true;
+            o.sheet.duplex = true;
             return std::nullopt;
         case kPrint:
             if (value.empty()) return UsageError{"у параметра --print пустое имя принтера"};
@@ -226,7 +226,7 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
                                   std::to_string(sheets::kMaxCopies) + ", а не " +
                                   quotedText(value)};
             }
-            o.copies = *copies;
+            o.sheet.copies = *copies;
             m_copiesGiven = true;
             return std::nullopt;
         }
@@ -236,12 +236,12 @@ std::optional<ParseResult> Parser::apply(int option, const std::string& value) {
                 return UsageError{"край переплёта — left, right или top, а не " +
                                   quotedText(value)};
             }
-            o.binding = *binding;
+            o.sheet.binding = *binding;
             m_bindingGiven = true;
             return std::nullopt;
         }
         case kNoTurnPages:
-            o.turnPages = false;
+            o.sheet.turnPages = false;
             return std::nullopt;
         case kMargin: {
             const auto margin = sheets::parseLength(value);
@@ -347,12 +347,12 @@ std::optional<UsageError> Parser::conflict() const {
     if (!m_imposeGiven) {
         for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
                                           {o.paper.has_value(), "--paper"},
-                                          {o.turnBacks, "--turn-backs"},
+                                          {o.sheet.turnBacks, "--turn-backs"},
                                           {m_backsOrderGiven, "--backs-order"},
-                                          {o.duplex, "--duplex"},
+                                          {o.sheet.duplex, "--duplex"},
                                           {o.printer.has_value(), "--print"},
                                           {m_bindingGiven, "--binding"},
-                                          {!o.turnPages, "--no-turn-pages"},
+                                          {!o.sheet.turnPages, "--no-turn-pages"},
                                           {o.margin.has_value(), "--margin"}}) {
             if (given) {
                 return error("параметр " + std::string(name) +
@@ -367,8 +367,9 @@ std::optional<UsageError> Parser::conflict() const {
     if (o.printer) {
         if (o.outDir) return error("параметр --out-dir не сочетается с --print");
         if (o.force) return error("параметр --force не сочетается с --print");
-        if (o.duplex && o.side) return error("параметры --duplex и --side вместе не указываются");
-        if (o.twoSided && !o.duplex && !o.side) {
+        if (o.sheet.duplex && o.side)
+            return error("параметры --duplex и --side вместе не указываются");
+        if (o.twoSided && !o.sheet.duplex && !o.side) {
             return error("укажите, какие стороны листов печатать: --side front или --side back");
         }
     } else if (m_imposeGiven && o.side) {
@@ -379,16 +380,16 @@ std::optional<UsageError> Parser::conflict() const {
         return error(
             "у односторонней печати нет оборотной стороны: --side back только вместе с -2");
     }
-    if (o.signature > 0 && (!o.twoSided || o.perSheet == 2)) {
+    if (o.sheet.signature > 0 && (!o.twoSided || o.perSheet == 2)) {
         return error(
             "тетради (--signature) бывают только при двусторонней печати (-2) "
             "с 4 или 8 страницами на листе");
     }
     if (!o.twoSided) {
         for (const auto& [given, name] : {std::pair{o.pad.has_value(), padName(o)},
-                                          {o.turnBacks, "--turn-backs"},
+                                          {o.sheet.turnBacks, "--turn-backs"},
                                           {m_backsOrderGiven, "--backs-order"},
-                                          {o.duplex, "--duplex"},
+                                          {o.sheet.duplex, "--duplex"},
                                           {m_bindingGiven, "--binding"}}) {
             if (given) {
                 return error("параметр " + std::string(name) +
@@ -397,7 +398,7 @@ std::optional<UsageError> Parser::conflict() const {
         }
     }
     // The order of the backs means something only where backs are printed by hand.
-    if (m_backsOrderGiven && o.duplex) {
+    if (m_backsOrderGiven && o.sheet.duplex) {
         return error("параметр --backs-order не сочетается с --duplex");
     }
     if (m_backsOrderGiven && o.side == Side::Front) {
@@ -445,5 +446,22 @@ ParseResult Parser::finish() {
 }  // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& args) { return Parser().run(args); }
+
+sheets::SheetOptions sheetOptions(const Options& options,
+                                  const std::optional<sheets::PrinterPapers>& printer) {
+    sheets::SheetOptions sheet = options.sheet;
+    if (options.paper) {
+        sheet.paper = *options.paper;
+    } else {
+        sheet.paper =
+            printer ? sheets::SheetOptions::printerPaper(*printer) : sheets::localePaperSize();
+    }
+    if (options.margin) {
+        sheet.margin = *options.margin;
+    } else {
+        sheet.margin = printer ? sheets::SheetOptions::printerMargin(*printer, sheet.paper) : 0;
+    }
+    return sheet;
+}
 
 }  // namespace listoran::cli

@@ -16,10 +16,10 @@
 #include <variant>
 #include <vector>
 
-#include "binding.h"
 #include "layout.h"
-#include "manual_duplex.h"
 #include "paper_size.h"
+#include "print_service.h"
+#include "sheet_options.h"
 
 namespace listoran::cli {
 
@@ -46,26 +46,21 @@ struct Options {
     std::optional<std::int32_t> last;
     std::string pdf;  // the input PDF of --pdf or --impose
     std::optional<std::string> outDir;
-    bool force = false;          // replace existing output files
-    std::int32_t signature = 0;  // sheets per booklet; 0: one booklet
+    bool force = false;  // replace existing output files
+    // How the sheets are made: --signature, which every job takes, and for --impose --binding,
+    // --no-turn-pages, --turn-backs, --backs-order, --duplex and (with --print) --copies. Its
+    // paper and margin are the ones below, resolved once the printer is known (sheetOptions).
+    sheets::SheetOptions sheet;
     // Only for --impose:
     // Blank pages up to a whole sheet: --pad, --no-pad; unset, the default: two-sided sheets
     // are padded.
     std::optional<bool> pad;
     // Unset: the printer's default paper with --print, else the locale's.
     std::optional<sheets::PaperSize> paper;
-    bool turnBacks = false;  // backs rotated by 180°
-    // (-2, the backs file or --print --side back) the order the backs go in, as the printer
-    // takes the stack of fronts back: the back list's, last sheet first, or the sheets' own.
-    sheets::BacksOrder backsOrder = sheets::BacksOrder::Reverse;
-    sheets::Binding binding = sheets::Binding::Left;  // (-2) where the booklet is bound
-    bool turnPages = true;  // pages standing the other way than most turned into their cells
     // Points kept free on every edge of every sheet. Unset: the printer's unprintable margin
     // with --print, else none.
     std::optional<double> margin;
-    bool duplex = false;                 // one document, front and back of each sheet in turn
     std::optional<std::string> printer;  // print the sheets there instead of writing files
-    std::int32_t copies = 1;             // (--print) sets of the sheets in the one job
 
     bool operator==(const Options&) const = default;
 };
@@ -79,5 +74,12 @@ using ParseResult = std::variant<Options, UsageError>;
 
 // args: the arguments after the program's name.
 ParseResult parseOptions(const std::vector<std::string>& args);
+
+// The options the sheets of an --impose job are made with: options.sheet, with the paper and
+// the margin given. Those not given are, printing, the printer's (`printer`: what it offers):
+// its default paper, else the locale's, and the margin it cannot print on that paper; writing
+// files (no `printer`), the locale's paper and no margin.
+sheets::SheetOptions sheetOptions(const Options& options,
+                                  const std::optional<sheets::PrinterPapers>& printer);
 
 }  // namespace listoran::cli

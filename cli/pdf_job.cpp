@@ -57,7 +57,7 @@ Job documentJob(const Options& options, const sheets::SourceDocument& source) {
     Job job{first, last, options.perSheet, options.twoSided};
     // Two-sided sheets are whole unless asked otherwise.
     job.padToSheet = options.pad.value_or(options.action == Action::Impose && options.twoSided);
-    job.sheetsPerSignature = options.signature;
+    job.sheetsPerSignature = options.sheet.signature;
     return job;
 }
 

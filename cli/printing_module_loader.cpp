@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// listoran-layout's side of cups_printing.h: each call loads listoran-printing.so, once, and
-// hands over to the module's own function. Linked into the program itself, in place of the
-// sheets' printing through libcups (listoran::sheets); the library and its tests link that.
+// listoran-layout's print service: each call loads listoran-printing.so, once, and hands over
+// to the module's own service. Linked into the program itself, which prints through it instead
+// of linking the sheets' printing through libcups (listoran::sheets).
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -11,9 +11,13 @@
 #include "printing_module.h"
 #include "sheet_error.h"
 
-namespace listoran::sheets {
+namespace listoran::cli {
 
 namespace {
+
+using sheets::Failure;
+using sheets::PrintService;
+using sheets::SheetError;
 
 namespace fs = std::filesystem;
 
@@ -28,8 +32,8 @@ std::vector<fs::path> moduleCandidates() {
             folder / kPrintingModuleFile};
 }
 
-const cli::PrintingModule& module() {
-    static const cli::PrintingModule* loaded = nullptr;
+const PrintService& module() {
+    static const PrintService* loaded = nullptr;
     if (loaded != nullptr) return *loaded;
     std::string failure;
     for (const fs::path& path : moduleCandidates()) {
@@ -41,7 +45,7 @@ const cli::PrintingModule& module() {
             failure = printable(::dlerror());
             continue;
         }
-        using Entry = const cli::PrintingModule* (*)();
+        using Entry = const PrintService* (*)();
         if (auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPrintingModuleEntry))) {
             loaded = entry();
             return *loaded;
@@ -56,22 +60,17 @@ const cli::PrintingModule& module() {
 
 }  // namespace
 
-std::vector<Printer> listPrinters(const Progress& progress) {
-    return module().listPrinters(progress);
+PrintService printingModule() {
+    return {
+        [](const sheets::Progress& progress) { return module().listPrinters(progress); },
+        [](const std::string& printer, const sheets::Progress& progress) {
+            return module().printerPapers(printer, progress);
+        },
+        [](const std::string& printer, const sheets::PrintJob& job, std::span<const char> document,
+           const sheets::Progress& progress) {
+            return module().printPdf(printer, job, document, progress);
+        },
+    };
 }
 
-PrinterPapers printerPapers(const std::string& printer, const Progress& progress) {
-    return module().printerPapers(printer, progress);
-}
-
-std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
-                            std::span<const char> document, const Progress& progress) {
-    return module().printBytes(printer, job, document, progress);
-}
-
-std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int fd,
-                            const Progress& progress) {
-    return module().printFile(printer, job, fd, progress);
-}
-
-}  // namespace listoran::sheets
+}  // namespace listoran::cli

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "binding.h"
-#include "cups_printing.h"
+#include "print_service.h"
 #include "sheet_grid.h"
 #include "sheet_job.h"
 

@@ -20,6 +20,7 @@
 #include "layout.h"
 #include "manual_duplex.h"
 #include "progress.h"
+#include "sheet_options.h"
 
 class QWidget;
 
@@ -32,17 +33,11 @@ using WorkProgress = sheets::Progress;
 // What the print dialog chose.
 struct PrintSettings {
     std::string printer;
-    double paperWidth = 0;  // in points (1/72 inch)
-    double paperHeight = 0;
-    bool turnBacks = false;  // backs rotated by 180° on their sheets
-    int copies = 1;          // sets of the sheets, one after another in the one job
-    sheets::Binding binding = sheets::Binding::Left;  // two-sided only
-    double margin = 0;  // in points, kept free on every edge of every sheet
-    // Both sides in one job of the duplex document, on a printer that prints them: no second
-    // pass for the backs.
-    bool duplex = false;
-    // The order the printer needs the backs in: its test's answer, else the back list's.
-    sheets::BacksOrder backsOrder = sheets::BacksOrder::Reverse;
+    // The sheets as the dialog chose them: its paper, margin, binding, copies and turn of the
+    // backs fed back by hand, with the backs' order the printer's test found, else the back
+    // list's; duplex, both sides in one job on a printer that prints them, with no second pass
+    // for the backs.
+    sheets::SheetOptions options;
     // What the two-sheet test found for this printer; nothing when it was not tested.
     std::optional<sheets::ManualDuplex> tested;
 };

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "cups_printing.h"
 #include "output_files.h"
 #include "paper_size.h"
 #include "sheet_error.h"
@@ -74,7 +75,7 @@ public:
         shown.backsTurned = sides[1].turned;
         // Over the edges at its sides: the short ones of a wide sheet, the long ones of a tall.
         const bool shortEdge =
-            sheets::twoSidedEdge(m_job.layout().job().pagesPerSheet, job.binding,
+            sheets::twoSidedEdge(m_job.layout().job().pagesPerSheet, job.options().binding,
                                  sides[1].turned) == sheets::JobSides::TwoSidedShortEdge;
         shown.mirrorLeftRight = shortEdge == (page.width > page.height);
         return shown;
@@ -114,47 +115,39 @@ public:
                                        const PrintSettings& chosen,
                                        const WorkProgress& progress) override {
         const sheets::SheetJob job = printJob(chosen);
-        const sheets::SheetSet set = job.duplex ? sheets::SheetSet::Duplex : setOf(side);
-        const std::optional<std::vector<int>> printed = job.duplex ? std::nullopt : lines;
+        const sheets::SheetOptions& options = job.options();
+        const sheets::SheetSet set = options.printedSet(side);
+        const std::optional<std::vector<int>> printed = options.printedLines(lines);
         PrintedSheets done;
         // A duplex document holds two sides of each sheet.
-        done.sheets = static_cast<int>(job.sides(set, printed).size()) * job.copies;
-        if (job.duplex) done.sheets /= 2;
+        done.sheets = static_cast<int>(job.sides(set, printed).size()) * options.copies;
+        if (options.duplex) done.sheets /= 2;
         const std::lock_guard lock(m_shared->turn);
         const bool sent = sheets::unlessCancelled([&] {
-            done.job = sheets::printSheets(job, m_source, chosen.printer, set, printed, progress);
+            done.job = sheets::printSheets(sheets::cupsPrinting(), job, m_source, chosen.printer,
+                                           set, printed, progress);
         });
         if (!sent) return std::nullopt;
         return done;
     }
 
 private:
-    bool twoSided() const { return m_job.layout().job().twoSided; }
-
     sheets::SheetJob savedJob(sheets::Binding binding) const {
+        sheets::SheetOptions saved;
+        saved.paper = sheets::localePaperSize();
+        saved.binding = binding;
         sheets::SheetJob job = m_job;
-        job.paper = sheets::localePaperSize();
-        job.binding = bindingOf(binding);
+        job.setOptions(saved);
         return job;
     }
 
     sheets::SheetJob printJob(const PrintSettings& chosen) const {
+        sheets::SheetOptions options = chosen.options;
+        // The dialog's turn is the one for backs fed back by hand.
+        options.turnBacks = options.backsTurnedByHand();
         sheets::SheetJob job = m_job;
-        job.paper = {chosen.paperWidth, chosen.paperHeight};
-        job.turnBacks = chosen.turnBacks;
-        job.backsOrder = chosen.backsOrder;
-        job.copies = chosen.copies;
-        job.binding = bindingOf(chosen.binding);
-        job.margin = chosen.margin;
-        job.duplex = chosen.duplex && twoSided();
-        // A duplexer turns each sheet over the edge the job names: its backs are not turned
-        // for a stack fed back by hand.
-        if (job.duplex) job.turnBacks = false;
+        job.setOptions(options);
         return job;
-    }
-    // One-sided sheets are read as they lie: they have no binding edge to choose.
-    sheets::Binding bindingOf(sheets::Binding chosen) const {
-        return twoSided() ? chosen : sheets::Binding::Left;
     }
 
     std::shared_ptr<SharedSource> m_shared;

@@ -51,9 +51,10 @@ public:
                          "принимает стопку обратно, выберите «Документ → Проверить принтер…».")
                          .arg(printer);
         }
-        showStackMove(parent, before,
-                      stackMoveOf(sent.pagesPerSheet, sent.settings.binding, sent.settings.tested),
-                      after);
+        showStackMove(
+            parent, before,
+            stackMoveOf(sent.pagesPerSheet, sent.settings.options.binding, sent.settings.tested),
+            after);
     }
 
     SheetPreview& preview(QWidget* parent) override {
@@ -70,7 +71,7 @@ public:
     SheetLook sheetLook(sheets::Binding binding) const override {
         SheetLook look{m_last, binding};
         // The print dialog starts from the window's binding.
-        if (look.print) look.print->binding = binding;
+        if (look.print) look.print->options.binding = binding;
         return look;
     }
 

@@ -17,8 +17,10 @@
 #include <utility>
 
 #include "application_title.h"
+#include "binding_text.h"
 #include "off_thread.h"
 #include "paper_size.h"
+#include "paper_text.h"
 #include "printer_check.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
@@ -28,23 +30,10 @@ namespace listoran::document {
 
 namespace {
 
-QString millimetres(double points) {
-    return QString::number(std::lround(points / sheets::kPointsPerMm));
-}
-
-QString sizeText(const sheets::PaperSize& size) {
-    return QStringLiteral("%1 × %2 мм").arg(millimetres(size.width), millimetres(size.height));
-}
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// A paper as the dialog shows it: the program's own Russian name for the papers it knows, the
+// A paper as the dialog shows it: the program's own name for the papers it knows, the
 // printer's name with the size for the others.
-QString shownPaper(const sheets::PrinterPaper& paper) {
-    for (const sheets::OfferedPaper& offered : sheets::kOfferedPapers) {
-        if (sheets::samePaper(offered.size, paper.size)) return text(offered.shown);
-    }
-    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(paper.shown), sizeText(paper.size));
+QString shownPaper(const sheets::PaperSize& size, const std::string& name = {}) {
+    return QString::fromStdString(sheets::paperText(size, name));
 }
 
 // The widest margin a printer could ask for, in millimetres.
@@ -57,19 +46,7 @@ double marginMm(double points) {
     return std::clamp(tenths / 10, 0.0, kMaxMarginMm);
 }
 
-struct BindingChoice {
-    sheets::Binding binding;
-    const char* shown;
-    const char* hint;
-};
-
-constexpr BindingChoice kBindings[] = {
-    {sheets::Binding::Left, "Слева", "Листают справа налево, как обычную книгу"},
-    {sheets::Binding::Right, "Справа",
-     "Для книг, которые читают справа налево: первая страница справа"},
-    {sheets::Binding::Top, "Сверху",
-     "Листают снизу вверх, как календарь: широкие страницы крупнее на листе"},
-};
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 
@@ -104,7 +81,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("copiesBox"));
     m_copies->setRange(1, sheets::kMaxCopies);
-    m_copies->setValue(last ? last->copies : 1);
+    m_copies->setValue(last ? last->options.copies : 1);
     m_copies->setToolTip(
         QStringLiteral("Комплекты листов печатаются один за другим одним заданием"));
     if (side == Side::Back && last) {
@@ -132,11 +109,10 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     const bool backsOfFronts = m_backsOfFronts;
     m_binding = new QComboBox(this);
     m_binding->setObjectName(QStringLiteral("bindingBox"));
-    const sheets::Binding binding = backsOfFronts ? last->binding : request.binding;
-    for (const BindingChoice& choice : kBindings) {
-        m_binding->addItem(QString::fromUtf8(choice.shown), static_cast<int>(choice.binding));
-        m_binding->setItemData(m_binding->count() - 1, QString::fromUtf8(choice.hint),
-                               Qt::ToolTipRole);
+    const sheets::Binding binding = backsOfFronts ? last->options.binding : request.binding;
+    for (const sheets::BindingText& choice : sheets::kBindingTexts) {
+        m_binding->addItem(text(choice.shown), static_cast<int>(choice.binding));
+        m_binding->setItemData(m_binding->count() - 1, text(choice.hint), Qt::ToolTipRole);
         if (choice.binding == binding) m_binding->setCurrentIndex(m_binding->count() - 1);
     }
     m_binding->setEnabled(request.twoSided && !backsOfFronts);
@@ -148,7 +124,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
 
     m_duplex = new QCheckBox(QStringLiteral("На обеих сторонах (дуплекс)"), this);
     m_duplex->setObjectName(QStringLiteral("duplexBox"));
-    m_duplex->setChecked(m_duplexOffered && last && last->duplex);
+    m_duplex->setChecked(m_duplexOffered && last && last->options.duplex);
     offerDuplex(false);
 
     m_tested = new QLabel(this);
@@ -271,9 +247,13 @@ void PrintSettingsDialog::offerDuplex(bool printerCan) {
     }
 }
 
-void PrintSettingsDialog::showPaperMargin() {
+sheets::PaperSize PrintSettingsDialog::chosenPaper() const {
     const QVariantList paper = m_paper->currentData().toList();
-    m_margin->setValue(marginMm(paper.value(2).toDouble()));
+    return {paper.value(0).toDouble(), paper.value(1).toDouble()};
+}
+
+void PrintSettingsDialog::showPaperMargin() {
+    m_margin->setValue(marginMm(sheets::SheetOptions::printerMargin(m_offered, chosenPaper())));
 }
 
 void PrintSettingsDialog::askPapers() {
@@ -281,6 +261,7 @@ void PrintSettingsDialog::askPapers() {
     const int asked = ++m_papersAsked;
     offerDuplex(false);
     showTested();
+    m_offered = {};
     m_paper->clear();
     if (!m_papers || printer.empty()) {
         showPapers(printer, {});
@@ -309,41 +290,40 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
     // The paper chosen for this printer before, else the one it holds by default.
     sheets::PaperSize wanted = sheets::localePaperSize();
     if (m_last && m_last->printer == printer) {
-        wanted = {m_last->paperWidth, m_last->paperHeight};
+        wanted = m_last->options.paper;
     } else if (offered.defaultPaper) {
         wanted = *offered.defaultPaper;
     } else if (m_last) {
-        wanted = {m_last->paperWidth, m_last->paperHeight};
+        wanted = m_last->options.paper;
     }
 
     m_paper->clear();
+    m_offered = offered;
     int chosen = -1;
-    // Each paper with the margin the printer needs on it, in points.
-    const auto add = [&](const QString& shown, const sheets::PaperSize& size, double margin) {
+    const auto add = [&](const QString& shown, const sheets::PaperSize& size) {
         if (chosen < 0 && sheets::samePaper(size, wanted)) chosen = m_paper->count();
-        m_paper->addItem(shown, QVariantList{size.width, size.height, margin});
+        m_paper->addItem(shown, QVariantList{size.width, size.height});
     };
     if (offered.papers.empty()) {
         for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
-            add(text(paper.shown), paper.size, 0);
+            add(shownPaper(paper.size), paper.size);
         }
     } else {
         for (const sheets::PrinterPaper& paper : offered.papers) {
-            add(shownPaper(paper), paper.size, paper.unprintableMargin);
+            add(shownPaper(paper.size, paper.shown), paper.size);
         }
     }
     if (chosen < 0) {
         // A paper that none of the listed ones is: the locale's own, or one the printer had.
-        chosen = m_paper->count();
-        m_paper->addItem(sizeText(wanted), QVariantList{wanted.width, wanted.height, 0.0});
+        add(shownPaper(wanted), wanted);
     }
     m_paper->setCurrentIndex(chosen);
     showPaperMargin();
     // The backs keep the fronts' margin, so that the sides meet; the margin chosen the time
     // before, on this printer's same paper, stays.
     if (m_backsOfFronts || (m_last && m_last->printer == printer &&
-                            sheets::samePaper(wanted, {m_last->paperWidth, m_last->paperHeight}))) {
-        m_margin->setValue(m_last->margin / sheets::kPointsPerMm);
+                            sheets::samePaper(wanted, m_last->options.paper))) {
+        m_margin->setValue(m_last->options.margin / sheets::kPointsPerMm);
     }
     offerDuplex(offered.twoSided);
 }
@@ -379,15 +359,14 @@ void PrintSettingsDialog::showTested() {
     // The turn the test found; an untested printer keeps the turn chosen by hand the time
     // before, not one that a tested printer's test found.
     m_turnBacks->setChecked(m_found ? m_found->turnBacks
-                                    : m_last && !m_last->tested && m_last->turnBacks);
+                                    : m_last && !m_last->tested && m_last->options.turnBacks);
 }
 
 void PrintSettingsDialog::testPrinter() {
     const std::optional<sheets::Printer> printer = chosenPrinter();
     if (!printer || !m_test || m_busy) return;
-    const QVariantList paper = m_paper->currentData().toList();
     try {
-        m_test(this, *printer, {paper.value(0).toDouble(), paper.value(1).toDouble()});
+        m_test(this, *printer, chosenPaper());
     } catch (const std::exception& e) {
         QMessageBox::warning(
             this, applicationTitle(),
@@ -404,18 +383,18 @@ void PrintSettingsDialog::forgetPrinter() {
 }
 
 PrintSettings PrintSettingsDialog::settings() const {
-    const QVariantList paper = m_paper->currentData().toList();
     PrintSettings chosen;
     chosen.printer = m_printer->currentText().toStdString();
-    chosen.paperWidth = paper.value(0).toDouble();
-    chosen.paperHeight = paper.value(1).toDouble();
-    chosen.turnBacks = m_turnBacks->isChecked();
-    chosen.copies = m_copies->value();
-    chosen.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
-    chosen.margin = m_margin->value() * sheets::kPointsPerMm;
-    chosen.duplex = m_duplex->isEnabled() && m_duplex->isChecked();
     chosen.tested = m_found;
-    chosen.backsOrder = m_found ? m_found->order : sheets::BacksOrder::Reverse;
+    sheets::SheetOptions& options = chosen.options;
+    if (m_found) options.applyTested(*m_found);
+    options.paper = chosenPaper();
+    // Preset from the test (showTested), as the user left it.
+    options.turnBacks = m_turnBacks->isChecked();
+    options.copies = m_copies->value();
+    options.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
+    options.margin = m_margin->value() * sheets::kPointsPerMm;
+    options.duplex = m_duplex->isEnabled() && m_duplex->isChecked();
     return chosen;
 }
 

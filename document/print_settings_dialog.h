@@ -66,6 +66,7 @@ private:
     // The chosen printer's papers, or the named ones when it lists none.
     void showPapers(const std::string& printer, const sheets::PrinterPapers& offered);
     void setBusy(bool busy);
+    sheets::PaperSize chosenPaper() const;
     // The margin the chosen paper needs on this printer.
     void showPaperMargin();
     void offerDuplex(bool printerCan);
@@ -93,6 +94,7 @@ private:
     PaperSource m_papers;
     PrinterTest m_test;
     std::vector<sheets::Printer> m_printers;      // as listed, in the printer box's order
+    sheets::PrinterPapers m_offered;              // by the chosen printer; none while asked
     std::optional<sheets::ManualDuplex> m_found;  // what the chosen printer's test found
     desktop::CancelToken m_asking;  // cancelled when the dialog goes: its questions end
     int m_papersAsked = 0;                        // only the answer to the last question is shown

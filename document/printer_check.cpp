@@ -19,6 +19,7 @@
 #include "printer_check_sheets.h"
 #include "printer_chooser.h"
 #include "sheet_error.h"
+#include "sheet_options.h"
 #include "stack_move.h"
 #include "tested_printers.h"
 
@@ -97,8 +98,8 @@ std::optional<sheets::PaperSize> defaultPaper(QWidget* parent, const std::string
     const bool asked = desktop::runInBackground(
         parent, QStringLiteral("Запрос бумаги у принтера…"), [&](const sheets::Progress& progress) {
             try {
-                const sheets::PrinterPapers offered = sheets::printerPapers(printer, progress);
-                if (offered.defaultPaper) paper = *offered.defaultPaper;
+                paper =
+                    sheets::SheetOptions::printerPaper(sheets::printerPapers(printer, progress));
             } catch (const sheets::SheetError& e) {
                 if (e.failure() == sheets::Failure::Cancelled) return false;
                 // A printer that cannot say: printing to it will say what is wrong.

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet_preview_text.h"
 
-#include <QLocale>
 #include <QStringList>
-#include <cmath>
 #include <cstdint>
 
 #include "paper_size.h"
+#include "paper_text.h"
 #include "printable_text.h"
 
 namespace listoran::document {
@@ -23,20 +22,8 @@ QString pagesText(std::span<const Cell> cells, std::int32_t cellCount, std::int3
     return pages.join(QStringLiteral(", "));
 }
 
-// Millimetres to a tenth, with the Russian decimal comma: «5», «4,2».
-QString millimetres(double points) {
-    const double mm = std::round(points / sheets::kPointsPerMm * 10) / 10;
-    return QLocale(QLocale::Russian).toString(mm, 'f', mm == std::floor(mm) ? 0 : 1);
-}
-
-QString paperText(const sheets::PaperSize& size) {
-    const sheets::PaperSize turned{size.height, size.width};
-    for (const sheets::OfferedPaper& offered : sheets::kOfferedPapers) {
-        if (sheets::samePaper(offered.size, size) || sheets::samePaper(offered.size, turned)) {
-            return QString::fromUtf8(offered.shown.data(), qsizetype(offered.shown.size()));
-        }
-    }
-    return QStringLiteral("%1 × %2 мм").arg(millimetres(size.width), millimetres(size.height));
+QString shownPaper(const sheets::PaperSize& size) {
+    return QString::fromStdString(sheets::paperText(size));
 }
 
 }  // namespace
@@ -58,20 +45,21 @@ QString sheetText(const Job& job, std::int32_t documentPages, int sheet, int cou
 QString lookText(const SheetLook& look, bool twoSided) {
     if (!look.print) {
         return QStringLiteral("Как при сохранении в PDF: %1, без полей")
-            .arg(paperText(sheets::localePaperSize()));
+            .arg(shownPaper(sheets::localePaperSize()));
     }
     const PrintSettings& print = *look.print;
-    QString text = QStringLiteral("Как при печати на принтер %1: %2")
-                       .arg(QString::fromStdString(quotedText(print.printer)),
-                            paperText({print.paperWidth, print.paperHeight}));
-    const QString margin = millimetres(print.margin);
-    text += margin == QStringLiteral("0") ? QStringLiteral(", без полей")
-                                          : QStringLiteral(", поля %1 мм").arg(margin);
-    const bool duplex = twoSided && print.duplex;
-    if (twoSided && print.turnBacks && !duplex) {
+    const sheets::SheetOptions options = print.options.forSheets(twoSided);
+    QString text =
+        QStringLiteral("Как при печати на принтер %1: %2")
+            .arg(QString::fromStdString(quotedText(print.printer)), shownPaper(options.paper));
+    text += sheets::millimetres(options.margin) == "0"
+                ? QStringLiteral(", без полей")
+                : QStringLiteral(", поля %1")
+                      .arg(QString::fromStdString(sheets::lengthText(options.margin)));
+    if (options.backsTurnedByHand()) {
         text += QStringLiteral(", оборотные стороны повёрнуты на 180°");
     }
-    if (duplex) text += QStringLiteral(", обе стороны за один проход");
+    if (options.duplex) text += QStringLiteral(", обе стороны за один проход");
     return text;
 }
 

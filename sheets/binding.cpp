@@ -28,4 +28,11 @@ std::string_view bindingWord(Binding binding) {
     return {};
 }
 
+DocumentBinding documentBinding(bool mostPagesLandscape, Binding chosen) {
+    if (mostPagesLandscape) {
+        return {Binding::Top, "Переплёт сверху: большинство страниц документа альбомные."};
+    }
+    return {chosen, {}};
+}
+
 }  // namespace listoran::sheets

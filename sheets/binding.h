@@ -18,4 +18,14 @@ enum class Binding {
 std::optional<Binding> parseBinding(std::string_view word);
 std::string_view bindingWord(Binding binding);
 
+// The edge a document's sheets start from once it is opened, and why, when the program chose
+// it. A booklet of mostly wide pages is read turned up like a calendar, bound at their top
+// edge, so that two of them fill a sheet; any other keeps the edge the user chose, without a
+// reason.
+struct DocumentBinding {
+    Binding binding;
+    std::string_view reason;  // a sentence for the user; empty for the user's own choice
+};
+DocumentBinding documentBinding(bool mostPagesLandscape, Binding chosen);
+
 }  // namespace listoran::sheets

@@ -602,4 +602,15 @@ std::optional<int> printPdf(const std::string& printer, const PrintJob& job, int
     return sendCancellable(printer, job, total, nextPiece, progress);
 }
 
+PrintService cupsPrinting() {
+    return {
+        [](const Progress& progress) { return listPrinters(progress); },
+        [](const std::string& printer, const Progress& progress) {
+            return printerPapers(printer, progress);
+        },
+        [](const std::string& printer, const PrintJob& job, std::span<const char> document,
+           const Progress& progress) { return printPdf(printer, job, document, progress); },
+    };
+}
+
 }  // namespace listoran::sheets

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Printing through CUPS: the printers it offers, their papers, and one finished PDF document
-// sent to one of them as one job that says what its pages are.
+// Printing through CUPS: the print service (print_service.h) of libcups, and its calls.
 //
 // The server is the one libcups finds (the CUPS_SERVER variable, then client.conf, then the
 // local scheduler). Every call opens a connection of its own, so calls may run on any thread.
@@ -15,53 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "paper_size.h"
-#include "progress.h"
+#include "print_service.h"
 
 namespace listoran::sheets {
 
-struct Printer {
-    std::string name;
-    bool isDefault = false;  // the user's or the system's default printer
-    // The printer's printer-uuid ("urn:uuid:..."), which stays when the queue is renamed; empty
-    // when the server does not say.
-    std::string uuid;
-
-    friend bool operator==(const Printer&, const Printer&) = default;
-};
-
-// How the printer lays a job's pages on its sheets.
-enum class JobSides {
-    OneSided,           // one page per sheet, on its front
-    TwoSidedLongEdge,   // page pairs on both sides, the back turned over the long edge
-    TwoSidedShortEdge,  // the same, turned over the short edge
-};
-
-// What a job's pages are, so that nothing the queue would do by default changes them.
-struct PrintJob {
-    std::string title;  // names the job in the printer's queue
-    // The paper the pages are made for; unset: the queue's own.
-    std::optional<PaperSize> paper;
-    JobSides sides = JobSides::OneSided;
-};
-
-// One paper a printer offers.
-struct PrinterPaper {
-    std::string name;   // CUPS's name for it: "iso_a4_210x297mm"
-    std::string shown;  // as CUPS shows it to the user: "A4"
-    PaperSize size;
-    bool loaded = false;  // in a tray now, as far as the printer knows
-    // The largest of the four margins the printer cannot print on this paper, in points.
-    double unprintableMargin = 0;
-
-    friend bool operator==(const PrinterPaper&, const PrinterPaper&) = default;
-};
-
-struct PrinterPapers {
-    std::vector<PrinterPaper> papers;  // the loaded ones first, each size once
-    std::optional<PaperSize> defaultPaper;
-    bool twoSided = false;  // the printer prints both sides of a sheet (its sides-supported)
-};
+// The calls below as a print service, for the sheets to print through.
+PrintService cupsPrinting();
 
 // How long one call may wait on the print server in all: 10 seconds, or the seconds that the
 // LISTORAN_CUPS_TIMEOUT variable gives (a positive number up to 3600).

@@ -2,6 +2,7 @@
 #include "sheet_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -9,40 +10,53 @@
 
 namespace listoran::sheets {
 
+namespace {
+
+// The grids of one side for each count of pages on a sheet. Right-bound sides take the
+// left-bound grids, each row filled from its right.
+struct SheetGrids {
+    std::int32_t pagesPerSheet;
+    SheetGrid oneSided;  // all the sheet's pages on its one side, in reading order
+    SheetGrid leftBound;
+    // The sheet folds across its middle parallel to its short edges, so a page's top meets
+    // the fold: wide pages stand one above the other.
+    SheetGrid topBound;
+};
+
+constexpr std::array kGrids{
+    SheetGrids{2, {2, 1, true}, {1, 1, false}, {1, 1, false}},
+    SheetGrids{4, {2, 2, false}, {2, 1, true}, {1, 2, false}},
+    SheetGrids{8, {4, 2, true}, {2, 2, false}, {2, 2, true, true}},
+};
+
+// Every count of pages a sheet can carry has its grids, each with a cell for every page of a
+// side: a new count without them fails the build here.
+constexpr bool gridsFitTheChoices() {
+    if (kGrids.size() != kPagesPerSheetChoices.size()) return false;
+    for (std::size_t k = 0; k < kGrids.size(); ++k) {
+        const SheetGrids& grids = kGrids[k];
+        if (grids.pagesPerSheet != kPagesPerSheetChoices[k]) return false;
+        if (grids.oneSided.cells() != grids.pagesPerSheet) return false;
+        if (grids.leftBound.cells() * 2 != grids.pagesPerSheet) return false;
+        if (grids.topBound.cells() * 2 != grids.pagesPerSheet) return false;
+    }
+    return true;
+}
+static_assert(gridsFitTheChoices());
+
+}  // namespace
+
 SheetGrid sheetGrid(std::int32_t pagesPerSheet, bool twoSided, Binding binding) {
-    if (!isPagesPerSheet(pagesPerSheet)) {
+    const auto grids = std::find_if(kGrids.begin(), kGrids.end(), [&](const SheetGrids& g) {
+        return g.pagesPerSheet == pagesPerSheet;
+    });
+    if (grids == kGrids.end()) {
         throw std::invalid_argument("страниц на листе может быть 2, 4 или 8, а не " +
                                     std::to_string(pagesPerSheet));
     }
-    const int perSide = twoSided ? pagesPerSheet / 2 : pagesPerSheet;
-    if (!twoSided) binding = Binding::Left;
-    if (binding == Binding::Top) {
-        // The sheet folds across its middle parallel to its short edges, so a page's top
-        // meets the fold: wide pages stand one above the other.
-        switch (perSide) {
-            case 1:
-                return {1, 1, false};
-            case 2:
-                return {1, 2, false};
-            default:
-                return {2, 2, true, true};
-        }
-    }
-    SheetGrid grid;
-    switch (perSide) {
-        case 1:
-            grid = {1, 1, false};
-            break;
-        case 2:
-            grid = {2, 1, true};
-            break;
-        case 4:
-            grid = {2, 2, false};
-            break;
-        default:
-            grid = {4, 2, true};
-            break;
-    }
+    if (!twoSided) return grids->oneSided;
+    if (binding == Binding::Top) return grids->topBound;
+    SheetGrid grid = grids->leftBound;
     grid.rightToLeft = binding == Binding::Right;
     return grid;
 }

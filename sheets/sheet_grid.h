@@ -29,7 +29,7 @@ struct SheetGrid {
     bool byColumns = false;    // a line fills the first column top to bottom, then the next
     bool rightToLeft = false;  // a line fills each row from its right
 
-    int cells() const { return columns * rows; }
+    constexpr int cells() const { return columns * rows; }
 };
 
 // The grid of one side: one-sided, a side carries all pagesPerSheet pages in reading order

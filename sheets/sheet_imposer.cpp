@@ -25,6 +25,7 @@
 #include "optional_content.h"
 #include "page_orientation.h"
 #include "page_view.h"
+#include "paper_text.h"
 #include "printable_text.h"
 #include "sheet_error.h"
 #include "sheet_grid.h"
@@ -108,14 +109,6 @@ std::string numbersText(std::initializer_list<double> values) {
         text += digits == "-0" ? "0" : digits;
         text += ' ';
     }
-    return text;
-}
-
-// Points as millimetres for a message: "5", "4,2".
-std::string millimetres(double points) {
-    const long tenths = std::lround(points / kPointsPerMm * 10);
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "," + std::to_string(std::labs(tenths % 10));
     return text;
 }
 
@@ -341,10 +334,9 @@ struct SheetImposer::Impl {
           margin(settings.margin),
           turnPages(settings.turnPages) {
         if (!(margin >= 0) || 2 * margin >= std::min(sheet.width, sheet.height)) {
-            throw SheetError(Failure::BadPaper,
-                             "поля " + millimetres(margin) + " мм на каждом краю листа " +
-                                 millimetres(sheet.width) + " × " + millimetres(sheet.height) +
-                                 " мм не оставляют места для страниц");
+            throw SheetError(Failure::BadPaper, "поля " + lengthText(margin) +
+                                                    " на каждом краю листа " + sizeText(sheet) +
+                                                    " не оставляют места для страниц");
         }
     }
 

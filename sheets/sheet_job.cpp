@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "cups_printing.h"
 #include "document_layout.h"
 #include "output_files.h"
 #include "pending_file.h"
@@ -38,12 +37,13 @@ const char* setWord(SheetSet set) {
 
 SheetSettings imposerSettings(const SheetJob& job, SourceDocument& source) {
     const Job& layoutJob = job.layout().job();
-    SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, job.paper};
-    settings.binding = job.binding;
-    settings.turnPages = job.turnPages;
+    const SheetOptions& options = job.options();
+    SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, options.paper};
+    settings.binding = options.binding;
+    settings.turnPages = options.turnPages;
     settings.firstPage = layoutJob.firstPage;
     settings.lastPage = layoutJob.lastPage;
-    settings.margin = job.margin;
+    settings.margin = options.margin;
     // The document keeps the way its pages stand for each range: the sheets of a job made one
     // at a time, or saved and then printed, do not look at every page again.
     if (settings.turnPages) {
@@ -60,7 +60,8 @@ void throwIfCancelled(bool completed) {
 // How a set is printed: one-sided, or (the duplex document) over the edge its sheets turn on.
 JobSides printedSides(const SheetJob& job, SheetSet set) {
     if (set != SheetSet::Duplex) return JobSides::OneSided;
-    return twoSidedEdge(job.layout().job().pagesPerSheet, job.binding, job.turnBacks);
+    return twoSidedEdge(job.layout().job().pagesPerSheet, job.options().binding,
+                        job.options().turnBacks);
 }
 
 // A file that writeSheets makes: its set, its path and the sides it holds. A set without sides
@@ -81,18 +82,25 @@ std::vector<PlannedFile> plannedFiles(const SheetJob& job, const fs::path& folde
 
 }  // namespace
 
-SheetJob::SheetJob(Layout layout, std::string source, std::int32_t sourcePages)
+SheetJob::SheetJob(Layout layout, std::string source, std::int32_t sourcePages,
+                   const SheetOptions& options)
     : m_layout(std::move(layout)), m_source(std::move(source)), m_sourcePages(sourcePages) {
     try {
         checkLayoutInDocument(m_layout, m_sourcePages);
     } catch (const DocumentError& e) {
         throw SheetError(Failure::NotInDocument, e.what());
     }
+    setOptions(options);
+}
+
+void SheetJob::setOptions(const SheetOptions& options) {
+    m_options = options.forSheets(m_layout.job().twoSided);
+    m_options.signature = m_layout.job().sheetsPerSignature;
 }
 
 std::vector<ImposedSide> SheetJob::sides(SheetSet set,
                                          const std::optional<std::vector<int>>& lines) const {
-    const bool turned = set != SheetSet::Fronts && turnBacks;
+    const bool turned = set != SheetSet::Fronts && m_options.turnBacks;
     if (set == SheetSet::Duplex) {
         return duplexSides(sides(SheetSet::Fronts),
                            imposedSides(m_layout, Side::Back, turned, m_sourcePages));
@@ -115,7 +123,7 @@ std::vector<ImposedSide> SheetJob::sides(SheetSet set,
     }
     // A printer that takes the stack back as it came meets the first sheet's front first: the
     // backs go the other way round, the blank back of a last sheet without one at the end.
-    if (side == Side::Back && backsOrder == BacksOrder::Same) {
+    if (side == Side::Back && m_options.backsOrder == BacksOrder::Same) {
         std::reverse(chosen.begin(), chosen.end());
     }
     return chosen;
@@ -156,13 +164,13 @@ std::string SheetJob::name(SheetSet set) const {
 }
 
 std::vector<SheetSet> SheetJob::writtenSets() const {
-    if (duplex) return {SheetSet::Duplex};
+    if (m_options.duplex) return {SheetSet::Duplex};
     if (m_layout.job().twoSided) return {SheetSet::Fronts, SheetSet::Backs};
     return {SheetSet::Fronts};
 }
 
 std::vector<fs::path> SheetJob::staleBacks(const fs::path& folder) const {
-    if (m_layout.job().twoSided || duplex) return {};
+    if (m_layout.job().twoSided || m_options.duplex) return {};
     return existingTargets({folder / (name(SheetSet::Backs) + ".pdf")});
 }
 
@@ -192,24 +200,25 @@ std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet) {
     if (sheet < 0 || sheet >= layout.sheetCount()) {
         throw std::out_of_range("the layout has no sheet " + std::to_string(sheet));
     }
-    // A duplexer turns each sheet over the edge its document names: its backs are never turned.
-    const bool turned = job.turnBacks && !job.duplex && layout.job().twoSided;
+    const bool turned = job.options().backsTurnedByHand();
     return {imposedSide(layout.front(sheet), false, job.sourcePages()),
             imposedSide(layout.back(sheet), turned, job.sourcePages())};
 }
 
 PaperSize sheetPage(const SheetJob& job) {
     const Job& layoutJob = job.layout().job();
-    return sheetBox(sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.binding), job.paper);
+    return sheetBox(sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.options().binding),
+                    job.options().paper);
 }
 
 std::vector<SheetRect> sideCells(const SheetJob& job, bool turned) {
     const Job& layoutJob = job.layout().job();
-    const SheetGrid grid = sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.binding);
-    const PaperSize page = sheetBox(grid, job.paper);
+    const SheetGrid grid =
+        sheetGrid(layoutJob.pagesPerSheet, layoutJob.twoSided, job.options().binding);
+    const PaperSize page = sheetBox(grid, job.options().paper);
     std::vector<SheetRect> cells;
     for (int index = 0; index < grid.cells(); ++index) {
-        SheetRect r = cellRect(grid, page, index, job.margin);
+        SheetRect r = cellRect(grid, page, index, job.options().margin);
         if (turned) {
             r = {page.width - r.right, page.height - r.top, page.width - r.left,
                  page.height - r.bottom};
@@ -261,16 +270,17 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source, const fs:
     return result;
 }
 
-int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::optional<std::vector<int>>& lines,
-                const Progress& progress) {
+int printSheets(const PrintService& printing, const SheetJob& job, SourceDocument& source,
+                const std::string& printer, SheetSet set,
+                const std::optional<std::vector<int>>& lines, const Progress& progress) {
     const std::vector<ImposedSide> oneSet = job.sides(set, lines);
     // Each set of backs is already in the order the stack goes back in (last sheet first, or
     // in sheet order), and the sets are alike, so the whole stack in that order is the sets
     // repeated.
     std::vector<ImposedSide> sides;
-    sides.reserve(oneSet.size() * static_cast<std::size_t>(std::max(job.copies, 1)));
-    for (int copy = 0; copy < job.copies; ++copy) {
+    const int copies = job.options().copies;
+    sides.reserve(oneSet.size() * static_cast<std::size_t>(std::max(copies, 1)));
+    for (int copy = 0; copy < copies; ++copy) {
         sides.insert(sides.end(), oneSet.begin(), oneSet.end());
     }
     if (sides.empty()) {
@@ -283,8 +293,9 @@ int printSheets(const SheetJob& job, SourceDocument& source, const std::string& 
     std::string document;
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
     source.checkUnchanged();
-    const PrintJob printJob{job.name(set), job.paper, printedSides(job, set)};
-    const std::optional<int> id = printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
+    const PrintJob printJob{job.name(set), job.options().paper, printedSides(job, set)};
+    const std::optional<int> id =
+        printing.printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
     throwIfCancelled(id.has_value());
     return *id;
 }

@@ -2,15 +2,16 @@
 #pragma once
 // The sheet job: what is to be made of a document's pages, and its work. The job's layout says
 // which pages stand on each side of each sheet (its job also holds the padding to whole sheets
-// and the signature size); the job adds the document they come from, the paper, whether the
-// backs are turned, the copies and whether the two sides go into one duplex document. Its work:
-// name the files, write them all or none, and print a side or the duplex document.
+// and the signature size); the job adds the document they come from and the options the sheets
+// are made and printed with (sheet_options.h). Its work: name the files, write them all or none,
+// and print a side or the duplex document.
 //
 //   SourceDocument source("book.pdf");
-//   SheetJob job(layoutOf({1, 16, 4, true}), source.path(), source.pageCount());
-//   job.paper = kPaperA4;
+//   SheetOptions options;
+//   options.paper = kPaperLetter;
+//   SheetJob job(layoutOf({1, 16, 4, true}), source.path(), source.pageCount(), options);
 //   writeSheets(job, source, "out", false);          // book-sheets-front.pdf, ...-back.pdf
-//   printSheets(job, source, "office", SheetSet::Backs);
+//   printSheets(cupsPrinting(), job, source, "office", SheetSet::Backs);
 
 #include <cstdint>
 #include <filesystem>
@@ -19,28 +20,17 @@
 #include <vector>
 
 #include "binding.h"
-#include "cups_printing.h"
 #include "layout.h"
-#include "manual_duplex.h"
 #include "paper_size.h"
+#include "print_service.h"
 #include "progress.h"
 #include "sheet_grid.h"
+#include "sheet_options.h"
 #include "sheet_sides.h"
 
 namespace listoran::sheets {
 
 class SourceDocument;
-
-// The sides that one document or print job holds.
-enum class SheetSet {
-    Fronts,  // the fronts in sheet order
-    Backs,   // the backs in the order the job's backsOrder says: by default the back list's,
-             // last sheet first
-    Duplex,  // front, back, front, back ... in sheet order
-};
-
-// The most sets of sheets one job takes: all of them are imposed into its one document.
-inline constexpr int kMaxCopies = 999;
 
 class SheetJob {
 public:
@@ -48,31 +38,23 @@ public:
     // the document's end print as blank cells. Raises SheetError (NotInDocument) when the
     // layout's first page is not in the document: its sheets could not show the pages its
     // lists name.
-    SheetJob(Layout layout, std::string source, std::int32_t sourcePages);
+    SheetJob(Layout layout, std::string source, std::int32_t sourcePages,
+             const SheetOptions& options = {});
 
     const Layout& layout() const { return m_layout; }
     const std::string& source() const { return m_source; }
     std::int32_t sourcePages() const { return m_sourcePages; }
 
-    PaperSize paper = kPaperA4;
-    bool turnBacks = false;  // backs rotated by 180° on their sheets
-    // The order in which the backs are printed, as the printer takes the stack of fronts back
-    // (see manual_duplex.h). Same prints them in sheet order, the whole of sides(Backs, lines)
-    // reversed; it changes neither the back list nor its lines' numbers.
-    BacksOrder backsOrder = BacksOrder::Reverse;
-    Binding binding = Binding::Left;  // two-sided only
-    // Pages standing the other way than most of the job's pages are turned into their cells.
-    bool turnPages = true;
-    double margin = 0;    // points kept free on every edge of every sheet
-    bool duplex = false;  // writing makes one duplex document instead of fronts and backs
-    // Printed sets of the sheets, one after another in one job; writing makes one set.
-    int copies = 1;
+    // How the sheets are made and printed: the options given, as the layout's sheets take them
+    // (SheetOptions::forSheets), with the signature size the layout was made with.
+    const SheetOptions& options() const { return m_options; }
+    void setOptions(const SheetOptions& options);
 
     // The sides of a set. Without lines, the whole set, where every sheet has its back: the
     // backs of a layout whose last sheet has none start with a blank back in its place, so
     // that the stack turned over meets its fronts. lines: only these lines of the set's list,
-    // in this order (not for Duplex). With backsOrder Same, the backs are that sequence
-    // reversed: sheet order, the blank back last. Raises std::out_of_range for a line the
+    // in this order (not for Duplex). With the options' backsOrder Same, the backs are that
+    // sequence reversed: sheet order, the blank back last. Raises std::out_of_range for a line the
     // list does not have.
     std::vector<ImposedSide> sides(SheetSet set,
                                    const std::optional<std::vector<int>>& lines = {}) const;
@@ -98,10 +80,11 @@ private:
     Layout m_layout;
     std::string m_source;
     std::int32_t m_sourcePages;
+    SheetOptions m_options;
 };
 
 // One sheet's two sides (sheet from 0, in sheet order): its front, then its back as the job
-// prints it, turned with turnBacks in a two-sided job fed back by hand (not in a duplex one);
+// prints it, turned as for a stack fed back by hand (SheetOptions::backsTurnedByHand);
 // an empty back for a sheet without one, one-sided sheets included. Raises std::out_of_range for a
 // sheet the layout does not have.
 std::vector<ImposedSide> sheetSides(const SheetJob& job, int sheet);
@@ -141,15 +124,15 @@ WrittenSheets writeSheets(const SheetJob& job, SourceDocument& source,
 // std::out_of_range for a sheet the layout does not have.
 std::string sheetDocument(const SheetJob& job, SourceDocument& source, int sheet);
 
-// Prints the sides of a set (lines as for SheetJob::sides) as one job named after the set, on
-// the job's paper, one-sided, or the duplex document two-sided over the edge that its sheets
-// turn on. The job holds the job's copies of the sides one after another: the fronts' sets
-// come out in sheet order, and the backs' in the job's backsOrder over the whole stack, as the
-// stack is fed back. Returns the job's number. Raises SheetError: NothingToPrint when the sides
-// have no page, the failures of printPdf, NotPdf, DocumentChanged, and Cancelled (then no job is
-// left half-sent).
-int printSheets(const SheetJob& job, SourceDocument& source, const std::string& printer,
-                SheetSet set, const std::optional<std::vector<int>>& lines = {},
-                const Progress& progress = {});
+// Prints the sides of a set (lines as for SheetJob::sides) through `printing` as one job named
+// after the set, on the job's paper, one-sided, or the duplex document two-sided over the edge
+// that its sheets turn on. The job holds the job's copies of the sides one after another: the
+// fronts' sets come out in sheet order, and the backs' in the job's backsOrder over the whole
+// stack, as the stack is fed back. Returns the job's number. Raises SheetError: NothingToPrint
+// when the sides have no page, the failures of printing.printPdf, NotPdf, DocumentChanged, and
+// Cancelled (then no job is left half-sent).
+int printSheets(const PrintService& printing, const SheetJob& job, SourceDocument& source,
+                const std::string& printer, SheetSet set,
+                const std::optional<std::vector<int>>& lines = {}, const Progress& progress = {});
 
 }  // namespace listoran::sheets

@@ -17,10 +17,12 @@
 #include <QUrl>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "application_title.h"
 #include "background_work.h"
+#include "binding_text.h"
 #include "document_module_loader.h"
 #include "error_report.h"
 #include "main_window.h"
@@ -70,6 +72,23 @@ QString shownName(const std::string& name) {
 
 QString shownName(const QString& name) { return shownName(fileSystemName(name)); }
 
+QString shownText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The Документ menu's action for an edge, by which tests find it.
+QString bindingActionName(Binding binding) {
+    switch (binding) {
+        case Binding::Left:
+            return QStringLiteral("BindingLeftAction");
+        case Binding::Right:
+            return QStringLiteral("BindingRightAction");
+        case Binding::Top:
+            return QStringLiteral("BindingTopAction");
+    }
+    return {};
+}
+
 QString fileNames(const std::vector<std::string>& paths) {
     QStringList names;
     for (const std::string& path : paths) {
@@ -96,26 +115,13 @@ void TForm1::connectDocumentMenu() {
     auto* bindingMenu = new QMenu(QStringLiteral("Переплёт"), this);
     bindingMenu->setObjectName(QStringLiteral("BindingMenu"));
     m_bindings = new QActionGroup(bindingMenu);
-    const struct {
-        Binding binding;
-        const char* name;
-        QString text;
-        QString tip;
-    } edges[] = {
-        {Binding::Left, "BindingLeftAction", QStringLiteral("Слева"),
-         QStringLiteral("Двусторонние листы сшиваются слева, как обычная книга")},
-        {Binding::Right, "BindingRightAction", QStringLiteral("Справа"),
-         QStringLiteral("Для книг, которые читают справа налево")},
-        {Binding::Top, "BindingTopAction", QStringLiteral("Сверху"),
-         QStringLiteral("Листают снизу вверх, как календарь: широкие страницы крупнее")},
-    };
-    for (const auto& edge : edges) {
-        QAction* action = bindingMenu->addAction(edge.text);
-        action->setObjectName(QString::fromLatin1(edge.name));
+    for (const listoran::sheets::BindingText& edge : listoran::sheets::kBindingTexts) {
+        QAction* action = bindingMenu->addAction(shownText(edge.shown));
+        action->setObjectName(bindingActionName(edge.binding));
         action->setCheckable(true);
         action->setChecked(edge.binding == m_binding);
-        action->setStatusTip(edge.tip);
-        action->setToolTip(edge.tip);
+        action->setStatusTip(shownText(edge.hint));
+        action->setToolTip(shownText(edge.hint));
         action->setData(static_cast<int>(edge.binding));
         m_bindings->addAction(action);
         connect(action, &QAction::triggered, this, [this, binding = edge.binding] {
@@ -182,14 +188,10 @@ void TForm1::openDocument(const QString& path) {
         m_logic.openDocument(opened->pageCount());
         m_document = std::move(opened);
         m_documentPath = path;
-        // A booklet of wide pages is read turned up like a calendar: bound at their top edge,
-        // two of them fill a sheet. A choice the window made for another document goes.
-        if (m_document->mostPagesLandscape()) {
-            setBinding(Binding::Top, QStringLiteral("Переплёт сверху: большинство страниц "
-                                                    "документа альбомные."));
-        } else if (!m_bindingReason.isEmpty()) {
-            setBinding(m_chosenBinding);
-        }
+        // A choice the window made for another document goes.
+        const listoran::sheets::DocumentBinding binding =
+            listoran::sheets::documentBinding(m_document->mostPagesLandscape(), m_chosenBinding);
+        setBinding(binding.binding, shownText(binding.reason));
         // One paragraph for each warning, each a sentence of its own.
         for (const std::string& warning : m_document->warnings()) {
             QString text = QString::fromStdString(warning);
@@ -381,9 +383,10 @@ void TForm1::printSide(Side side) {
         // The preview shows the sheets of the next print from now on.
         m_previewed.reset();
         // The edge chosen for the fronts is the one the sheets are saved for too.
-        if (request.twoSided && side == Side::Front && settings->binding != m_binding) {
-            m_chosenBinding = settings->binding;
-            setBinding(settings->binding);
+        const Binding chosen = settings->options.binding;
+        if (request.twoSided && side == Side::Front && chosen != m_binding) {
+            m_chosenBinding = chosen;
+            setBinding(chosen);
         }
         sendSheets(*sheets, side, *settings);
     });
@@ -396,7 +399,7 @@ void TForm1::printSheets(Side side, const PrintSettings& settings) {
 void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
                         const PrintSettings& settings) {
     // Both sides in one job print every sheet, whatever lines are selected.
-    const bool bothSides = settings.duplex;
+    const bool bothSides = settings.options.duplex;
     const std::optional<std::vector<int>> lines =
         bothSides ? std::nullopt : m_logic.results[side].list.printedSelection();
     const bool fronts = side == Side::Front;

@@ -33,16 +33,17 @@ std::string describe(const Options& o) {
     if (o.json) s << " json";
     if (o.outDir) s << " out=" << *o.outDir;
     if (o.force) s << " force";
-    if (o.signature > 0) s << " signature=" << o.signature;
+    if (o.sheet.signature > 0) s << " signature=" << o.sheet.signature;
     if (o.pad) s << (*o.pad ? " pad" : " no-pad");
     if (o.paper) s << " paper=" << o.paper->width << "x" << o.paper->height;
-    if (o.turnBacks) s << " turn-backs";
-    if (o.backsOrder == sheets::BacksOrder::Same) s << " backs-order=same";
-    if (o.duplex) s << " duplex";
+    if (o.sheet.turnBacks) s << " turn-backs";
+    if (o.sheet.backsOrder == sheets::BacksOrder::Same) s << " backs-order=same";
+    if (o.sheet.duplex) s << " duplex";
     if (o.printer) s << " print=" << *o.printer;
-    if (o.copies != 1) s << " copies=" << o.copies;
-    if (o.binding != sheets::Binding::Left) s << " binding=" << sheets::bindingWord(o.binding);
-    if (!o.turnPages) s << " no-turn-pages";
+    if (o.sheet.copies != 1) s << " copies=" << o.sheet.copies;
+    if (o.sheet.binding != sheets::Binding::Left)
+        s << " binding=" << sheets::bindingWord(o.sheet.binding);
+    if (!o.sheet.turnPages) s << " no-turn-pages";
     if (o.margin) s << " margin=" << *o.margin << "pt";
     return s.str();
 }
@@ -362,6 +363,58 @@ TEST(ParseOptions, ShowsControlCharactersOfAnArgumentAsQuestionMarks) {
     ASSERT_TRUE(std::holds_alternative<UsageError>(r));
     EXPECT_EQ(std::get<UsageError>(r).message,
               "первая страница должна быть целым числом от 1 до 100000, а не «1?2»");
+}
+
+// The sheets' paper and margin: as given; else, printing, the printer's default paper (the
+// locale's when it has none) and what it cannot print on that paper; else, writing files, the
+// locale's paper and no margin. The other options pass through as parsed.
+TEST(SheetOptions, ThePaperAndMarginNotGivenAreThePrintersElseTheLocalesAndNone) {
+    const sheets::PrinterPapers office{
+        {{"na_letter_8.5x11in", "Letter", sheets::kPaperLetter, true, 18},
+         {"iso_a4_210x297mm", "A4", sheets::kPaperA4, false, 12.5}},
+        sheets::kPaperLetter,
+        false};
+    sheets::PrinterPapers noDefault = office;
+    noDefault.defaultPaper.reset();
+    const sheets::PaperSize locale = sheets::localePaperSize();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<sheets::PrinterPapers> printer;
+        sheets::PaperSize paper;
+        double margin;
+    };
+    const Case cases[] = {
+        {"writing files", {}, std::nullopt, locale, 0},
+        {"writing files, both given",
+         {"--paper", "a4", "--margin", "10pt"},
+         std::nullopt,
+         sheets::kPaperA4,
+         10},
+        {"printing", {}, office, sheets::kPaperLetter, 18},
+        {"printing, paper given", {"--paper", "a4"}, office, sheets::kPaperA4, 12.5},
+        {"printing, margin given", {"--margin", "0"}, office, sheets::kPaperLetter, 0},
+        {"printing, no default paper",
+         {},
+         noDefault,
+         locale,
+         sheets::SheetOptions::printerMargin(office, locale)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--impose",  "doc.pdf", "-2",
+                                      "--binding", "top",     "--turn-backs"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ParseResult parsed = parseOptions(args);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << describe(parsed);
+        const Options& options = std::get<Options>(parsed);
+        sheets::SheetOptions expected = options.sheet;
+        expected.paper = c.paper;
+        expected.margin = c.margin;
+        EXPECT_EQ(sheetOptions(options, c.printer), expected);
+        EXPECT_EQ(expected.binding, sheets::Binding::Top);
+        EXPECT_TRUE(expected.turnBacks);
+    }
 }
 
 }  // namespace

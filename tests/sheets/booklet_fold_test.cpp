@@ -203,10 +203,8 @@ TEST_P(BookletFold, TheStackPrintedOverTheNamedEdgeFoldsIntoABookletReadingInOrd
         c.binding == Binding::Top ? PageShape{842, 595, 0} : PageShape{420, 595, 0};
     listoran::test::makeNumberedPdf(sourcePath, std::vector<PageShape>(pages, shape));
     SourceDocument source(sourcePath);
-    SheetJob job(layoutOf({1, pages, c.perSheet, true}), source.path(), source.pageCount());
-    job.binding = c.binding;
-    job.turnBacks = c.turnBacks;
-    job.duplex = true;
+    SheetJob job(layoutOf({1, pages, c.perSheet, true}), source.path(), source.pageCount(),
+                 {.binding = c.binding, .turnBacks = c.turnBacks, .duplex = true});
     const WrittenSheets written = writeSheets(job, source, folder.path(), false);
     ASSERT_EQ(written.files.size(), 1u);
     const std::vector<TextPage> sides = listoran::test::readTextPages(written.files[0]);
@@ -340,10 +338,8 @@ TEST_P(HandFedBooklet, TheBacksInTheOrderAndTurnTheTestFindsFoldInOrder) {
     for (const BacksOrder order : {BacksOrder::Reverse, BacksOrder::Same}) {
         for (const bool turned : {false, true}) {
             SheetJob job(layoutOf({1, c.pages, c.perSheet, true}), source.path(),
-                         source.pageCount());
-            job.binding = c.binding;
-            job.backsOrder = order;
-            job.turnBacks = turned;
+                         source.pageCount(),
+                         {.binding = c.binding, .turnBacks = turned, .backsOrder = order});
             const WrittenSheets written = writeSheets(job, source, folder.path(), true);
             ASSERT_EQ(written.files.size(), 2u);
             fronts = listoran::test::readTextPages(written.files[0]);

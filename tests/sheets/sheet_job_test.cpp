@@ -11,9 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numbered_pdf.h"
@@ -29,6 +32,41 @@ using listoran::test::TempDir;
 using testing::ElementsAre;
 
 constexpr Cell kBlank = std::nullopt;
+
+// A print service that keeps the jobs sent to it, each with its document in a file of `folder`
+// to read back; a listing or a question about papers fails the test, since printing asks none.
+struct KeptJobs {
+    explicit KeptJobs(fs::path folder) : folder(std::move(folder)) {}
+
+    PrintService service() {
+        return {
+            [](const Progress&) -> std::vector<Printer> {
+                ADD_FAILURE() << "printers listed";
+                return {};
+            },
+            [](const std::string&, const Progress&) -> PrinterPapers {
+                ADD_FAILURE() << "papers asked for";
+                return {};
+            },
+            [this](const std::string& printer, const PrintJob& job, std::span<const char> document,
+                   const Progress&) -> std::optional<int> {
+                const fs::path file = folder / ("job" + std::to_string(jobs.size()) + ".pdf");
+                std::ofstream(file, std::ios::binary)
+                    .write(document.data(), static_cast<std::streamsize>(document.size()));
+                jobs.push_back({printer, job, file});
+                return static_cast<int>(jobs.size());
+            },
+        };
+    }
+
+    struct Kept {
+        std::string printer;
+        PrintJob job;
+        fs::path document;
+    };
+    fs::path folder;
+    std::vector<Kept> jobs;
+};
 
 TEST(SheetJob, RefusesALayoutWhoseFirstPageIsNotInTheDocument) {
     struct Case {
@@ -71,8 +109,7 @@ TEST(SheetJob, NamesItsFilesAfterTheDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetJob job(layoutOf({1, 8, 4, c.twoSided}), "in/Книга.pdf", 8);
-        job.duplex = c.duplex;
+        SheetJob job(layoutOf({1, 8, 4, c.twoSided}), "in/Книга.pdf", 8, {.duplex = c.duplex});
         std::vector<std::string> files;
         for (const fs::path& file : job.files("out")) files.push_back(file.string());
         EXPECT_EQ(files, c.files);
@@ -81,8 +118,7 @@ TEST(SheetJob, NamesItsFilesAfterTheDocument) {
 
 TEST(SheetJob, TakesTheAskedLinesInTheirOrderAndTurnsOnlyBacks) {
     // Pages 1..16 of a 14-page document: 15 and 16 print blank.
-    SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 14);
-    job.turnBacks = true;
+    SheetJob job(layoutOf({1, 16, 4, true}), "book.pdf", 14, {.turnBacks = true});
     EXPECT_EQ(job.sides(SheetSet::Fronts),
               (std::vector<ImposedSide>{{{kBlank, 1}}, {{14, 3}}, {{12, 5}}, {{10, 7}}}));
     EXPECT_EQ(job.sides(SheetSet::Fronts, std::vector{2, 0}),
@@ -103,7 +139,7 @@ TEST(SheetJob, GivesALastSheetWithoutABackABlankOneWhereTheBacksStart) {
     EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{}, {{2, 5}}}));
     // Lines asked for are exactly those lines.
     EXPECT_EQ(job.sides(SheetSet::Backs, std::vector{0}), (std::vector<ImposedSide>{{{2, 5}}}));
-    job.turnBacks = true;
+    job.setOptions({.turnBacks = true});
     EXPECT_EQ(job.sides(SheetSet::Backs), (std::vector<ImposedSide>{{{}, true}, {{2, 5}, true}}));
     EXPECT_EQ(job.sides(SheetSet::Duplex),
               (std::vector<ImposedSide>{{{6, 1}}, {{2, 5}, true}, {{4, 3}}, {}}));
@@ -150,13 +186,12 @@ TEST(SheetJob, PutsTheBacksInTheOrderThePrinterTakesTheStackBackIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
-        job.turnBacks = c.turnBacks;
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages, {.turnBacks = c.turnBacks});
         const std::vector<ImposedSide> fronts = job.sides(SheetSet::Fronts, c.lines);
         const std::vector<ImposedSide> duplex = job.sides(SheetSet::Duplex);
         const int blank = job.blankSheets(SheetSet::Backs, c.lines);
         EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.reverse);
-        job.backsOrder = BacksOrder::Same;
+        job.setOptions({.turnBacks = c.turnBacks, .backsOrder = BacksOrder::Same});
         EXPECT_EQ(job.sides(SheetSet::Backs, c.lines), c.same);
         EXPECT_EQ(job.sides(SheetSet::Fronts, c.lines), fronts);
         EXPECT_EQ(job.sides(SheetSet::Duplex), duplex);
@@ -210,9 +245,8 @@ TEST(SheetJob, GivesOneSheetsTwoSidesAsTheJobPrintsThem) {
         SCOPED_TRACE(std::to_string(c.layout.lastPage) + " pages, sheet " +
                      std::to_string(c.sheet) + (c.turnBacks ? ", turned" : "") +
                      (c.duplex ? ", duplex" : ""));
-        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages);
-        job.turnBacks = c.turnBacks;
-        job.duplex = c.duplex;
+        SheetJob job(layoutOf(c.layout), "book.pdf", c.documentPages,
+                     {.turnBacks = c.turnBacks, .duplex = c.duplex});
         EXPECT_EQ(sheetSides(job, c.sheet), (std::vector<ImposedSide>{c.front, c.back}));
         EXPECT_THROW(sheetSides(job, job.layout().sheetCount()), std::out_of_range);
         EXPECT_THROW(sheetSides(job, -1), std::out_of_range);
@@ -302,9 +336,13 @@ TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.str() << "\n% later\n";
+    KeptJobs unused(m_out.path());
     for (const auto& work : std::vector<std::function<void()>>{
              [&] { writeSheets(bookletJob(source), source, m_out.path(), false); },
-             [&] { printSheets(bookletJob(source), source, "no such printer", SheetSet::Fronts); },
+             [&] {
+                 printSheets(unused.service(), bookletJob(source), source, "office",
+                             SheetSet::Fronts);
+             },
          }) {
         try {
             work();
@@ -315,16 +353,56 @@ TEST_F(WriteSheets, MakesTheOpenedVersionOrRefusesOneWrittenOver) {
         }
     }
     EXPECT_TRUE(test::namesIn(m_out.path()).empty());
+    EXPECT_TRUE(unused.jobs.empty());
 }
 
 TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
     SourceDocument source((m_dir.path() / "book.pdf").string());
     const SheetJob oneSided(layoutOf({1, 8, 4, false}), source.path(), source.pageCount());
+    KeptJobs printing(m_out.path());
     try {
-        printSheets(oneSided, source, "no such printer", SheetSet::Backs);
+        printSheets(printing.service(), oneSided, source, "office", SheetSet::Backs);
         ADD_FAILURE() << "printed";
     } catch (const SheetError& e) {
         EXPECT_EQ(e.failure(), Failure::NothingToPrint);
+    }
+    EXPECT_TRUE(printing.jobs.empty());
+}
+
+// What the print service is handed: one job named after the set, on the job's paper, one-sided
+// or the duplex document over the edge its sheets turn on, its document the set's sides as
+// often as the copies ask, the backs' lines in the order asked.
+TEST_F(WriteSheets, PrintsASetAsOneJobThroughTheServiceItIsHanded) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    struct Case {
+        SheetSet set;
+        int copies;
+        std::optional<std::vector<int>> lines;
+        const char* title;
+        JobSides sides;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {SheetSet::Fronts, 2, {}, "book-sheets-front", JobSides::OneSided,
+         {"8 1", "6 3", "8 1", "6 3"}},
+        {SheetSet::Backs, 1, std::vector{1, 0}, "book-sheets-back", JobSides::OneSided,
+         {"2 7", "4 5"}},
+        {SheetSet::Duplex, 1, {}, "book-sheets-duplex", JobSides::TwoSidedShortEdge,
+         {"8 1", "2 7", "6 3", "4 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SheetJob job = bookletJob(source);
+        job.setOptions({.paper = kPaperLetter, .copies = c.copies});
+        KeptJobs printing(m_out.path());
+        EXPECT_EQ(printSheets(printing.service(), job, source, "office", c.set, c.lines), 1);
+        ASSERT_EQ(printing.jobs.size(), 1u);
+        const KeptJobs::Kept& kept = printing.jobs[0];
+        EXPECT_EQ(kept.printer, "office");
+        EXPECT_EQ(kept.job.title, c.title);
+        EXPECT_EQ(kept.job.paper, kPaperLetter);
+        EXPECT_EQ(kept.job.sides, c.sides);
+        EXPECT_EQ(test::shownPages(kept.document), c.pages);
     }
 }
 
@@ -410,10 +488,8 @@ TEST_F(WriteSheets, WritesOneSheetAloneWithItsPagesInTheirCells) {
                      std::to_string(c.layout.pagesPerSheet) + " per sheet, sheet " +
                      std::to_string(c.sheet) + ", binding " +
                      std::to_string(static_cast<int>(c.binding)) + (c.turnBacks ? ", turned" : ""));
-        SheetJob job(layoutOf(c.layout), source.path(), source.pageCount());
-        job.turnBacks = c.turnBacks;
-        job.binding = c.binding;
-        job.margin = c.margin;
+        SheetJob job(layoutOf(c.layout), source.path(), source.pageCount(),
+                     {.margin = c.margin, .binding = c.binding, .turnBacks = c.turnBacks});
         const fs::path written = m_out.path() / "sheet.pdf";
         std::ofstream(written, std::ios::binary) << sheetDocument(job, source, c.sheet);
         const std::vector<test::TextPage> pages = test::readTextPages(written);

@@ -157,8 +157,7 @@ private:
         const listoran::sheets::PaperSize a4 = listoran::sheets::parsePaperSize("a4");
         PrintSettings settings;
         settings.printer = printer;
-        settings.paperWidth = a4.width;
-        settings.paperHeight = a4.height;
+        settings.options.paper = a4;
         return settings;
     }
 
@@ -459,6 +458,30 @@ private slots:
                                                  "документа альбомные.")));
         action("BindingRightAction")->trigger();
         QCOMPARE(ask(), std::pair(QStringLiteral("Справа"), QString()));
+    }
+
+    // The dialog offers the edges in the Документ menu's order, each named and hinted at as
+    // there.
+    void theDialogDescribesEachEdgeAsTheMenuDoes() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildLists(c().RadioButton4, true);
+        QStringList offered;
+        ModalAnswers answers;
+        answers.then([&](QWidget* dialog) {
+            const auto* box = dialog->findChild<QComboBox*>(QStringLiteral("bindingBox"));
+            for (int i = 0; i < box->count(); ++i) {
+                offered << box->itemText(i) + QStringLiteral(": ") +
+                               box->itemData(i, Qt::ToolTipRole).toString();
+            }
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        form->PrintFrontsClick();
+        QStringList menu;
+        for (const char* name : {"BindingLeftAction", "BindingRightAction", "BindingTopAction"}) {
+            QVERIFY(!action(name)->toolTip().isEmpty());
+            menu << action(name)->text() + QStringLiteral(": ") + action(name)->toolTip();
+        }
+        QCOMPARE(offered, menu);
     }
 
     // «На обеих сторонах (дуплекс)»: one job of every sheet, whatever lines are selected, each

@@ -135,8 +135,7 @@ listoran::Layout layoutOf(int first, int last, int perSheet, bool twoSided) {
 PrintSettings printOn(const char* printer, double width, double height) {
     PrintSettings print;
     print.printer = printer;
-    print.paperWidth = width;
-    print.paperHeight = height;
+    print.options.paper = {width, height};
     return print;
 }
 
@@ -240,7 +239,7 @@ private slots:
         if (turnBacks) {
             look.print = printOn("test", listoran::sheets::kPaperA4.width,
                                  listoran::sheets::kPaperA4.height);
-            look.print->turnBacks = true;
+            look.print->options.turnBacks = true;
         }
         showAlone(16, layoutOf(1, 16, 4, true), look, sheet, asLies);
         QTRY_COMPARE(picturesShown(window.get()), sheet);
@@ -397,8 +396,8 @@ private slots:
         QTest::addColumn<QString>("said");
         const double mm = listoran::sheets::kPointsPerMm;
         PrintSettings turned = printOn("Kitchen", 210 * mm, 297 * mm);
-        turned.margin = 5 * mm;
-        turned.turnBacks = true;
+        turned.options.margin = 5 * mm;
+        turned.options.turnBacks = true;
         QTest::newRow("print, turned backs")
             << SheetLook{turned, {}} << true
             << "Как при печати на принтер «Kitchen»: A4 (210 × 297 мм), поля 5 мм, оборотные "
@@ -407,9 +406,9 @@ private slots:
             << SheetLook{turned, {}} << false
             << "Как при печати на принтер «Kitchen»: A4 (210 × 297 мм), поля 5 мм";
         PrintSettings duplex = printOn("Office\nB", 612, 792);
-        duplex.duplex = true;
-        duplex.turnBacks = true;
-        duplex.margin = 4.2 * mm;
+        duplex.options.duplex = true;
+        duplex.options.turnBacks = true;
+        duplex.options.margin = 4.2 * mm;
         QTest::newRow("duplex, a name with a line break")
             << SheetLook{duplex, {}} << true
             << "Как при печати на принтер «Office?B»: Letter (8,5 × 11 дюймов), поля 4,2 мм, "

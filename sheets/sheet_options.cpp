@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheet_options.h"
+
+namespace listoran::sheets {
+
+SheetOptions SheetOptions::forSheets(bool twoSided) const {
+    SheetOptions options = *this;
+    if (!twoSided) {
+        options.binding = Binding::Left;
+        options.turnBacks = false;
+        options.duplex = false;
+    }
+    return options;
+}
+
+SheetSet SheetOptions::printedSet(Side side) const {
+    if (duplex) return SheetSet::Duplex;
+    return side == Side::Front ? SheetSet::Fronts : SheetSet::Backs;
+}
+
+std::optional<std::vector<int>> SheetOptions::printedLines(
+    const std::optional<std::vector<int>>& chosen) const {
+    if (duplex) return std::nullopt;
+    return chosen;
+}
+
+void SheetOptions::applyTested(const ManualDuplex& tested) {
+    backsOrder = tested.order;
+    turnBacks = tested.turnBacks;
+}
+
+PaperSize SheetOptions::printerPaper(const PrinterPapers& offered) {
+    return offered.defaultPaper ? *offered.defaultPaper : localePaperSize();
+}
+
+double SheetOptions::printerMargin(const PrinterPapers& offered, const PaperSize& paper) {
+    for (const PrinterPaper& known : offered.papers) {
+        if (samePaper(known.size, paper) || samePaper(known.size, {paper.height, paper.width})) {
+            return known.unprintableMargin;
+        }
+    }
+    return 0;
+}
+
+}  // namespace listoran::sheets

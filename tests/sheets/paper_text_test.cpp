@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Lengths and papers as text: millimetres to a tenth with a decimal comma, whole ones without
+// it, and the named papers by name either way round.
+
+#include "paper_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace listoran::sheets {
+namespace {
+
+TEST(PaperText, ALengthIsMillimetresToATenthWithoutATrailingZero) {
+    const struct {
+        double mm;
+        const char* text;
+    } cases[] = {
+        {4.2, "4,2"},     {4.0, "4"},      {4.25, "4,3"},  {4.24, "4,2"}, {4.96, "5"},
+        {4.04, "4"},      {0, "0"},        {0.04, "0"},    {0.05, "0,1"}, {105, "105"},
+        {101.6, "101,6"}, {-4.25, "-4,3"}, {5080, "5080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm);
+        const double points = c.mm * kPointsPerMm;
+        EXPECT_EQ(millimetres(points), c.text);
+        EXPECT_EQ(lengthText(points), std::string(c.text) + " мм");
+    }
+    // Typed in points, as listoran-layout --margin 12pt takes it: 4,233… мм.
+    EXPECT_EQ(lengthText(12), "4,2 мм");
+}
+
+TEST(PaperText, APaperIsNamedWhenTheProgramKnowsItElseGivenByItsSize) {
+    const double mm = kPointsPerMm;
+    const struct {
+        PaperSize size;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {kPaperA4, "", "A4 (210 × 297 мм)"},
+        {{297 * mm, 210 * mm}, "", "A4 (210 × 297 мм)"},
+        // A printer's name for a paper the program knows gives way to the program's own.
+        {kPaperLetter, "US Letter", "Letter (8,5 × 11 дюймов)"},
+        // Whole millimetres, as a locale or a printer gives A4, are still A4.
+        {{595, 842}, "", "A4 (210 × 297 мм)"},
+        {{150 * mm, 100 * mm}, "", "150 × 100 мм"},
+        {{288, 432}, "4x6", "4x6 (101,6 × 152,4 мм)"},
+        {{99.96 * mm, 148.04 * mm}, "Открытка", "Открытка (100 × 148 мм)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(paperText(c.size, c.name), c.text);
+    }
+    // A sheet's size as it stands, not named: the way round is what a message says.
+    EXPECT_EQ(sizeText({297 * mm, 210 * mm}), "297 × 210 мм");
+}
+
+}  // namespace
+}  // namespace listoran::sheets
