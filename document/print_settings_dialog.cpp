@@ -22,6 +22,7 @@
 #include "paper_size.h"
 #include "paper_text.h"
 #include "printer_check.h"
+#include "printer_chooser.h"
 #include "sheet_error.h"
 #include "sheet_job.h"
 #include "tested_printers.h"
@@ -64,9 +65,14 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
                                        : QStringLiteral("Печать оборотных сторон"));
     setObjectName(QStringLiteral("PrintSettingsDialog"));
 
-    m_printer = new QComboBox(this);
-    m_printer->setObjectName(QStringLiteral("printerBox"));
-    m_printer->setPlaceholderText(QStringLiteral("Поиск принтеров…"));
+    // What was chosen the time before wins over the default printer.
+    m_printer = new desktop::PrinterChooser(
+        this, std::move(printers), m_last ? m_last->printer : std::string(),
+        [this] { printersListed(); },
+        [this](const sheets::SheetError& error) {
+            m_error = error;
+            reject();
+        });
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("paperBox"));
@@ -177,19 +183,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
 
     showTested();
     setBusy(true);
-    desktop::askOffThread<std::vector<sheets::Printer>>(
-        this,
-        [printers = std::move(printers), progress = m_asking.progress()] {
-            return printers(progress);
-        },
-        [this](const desktop::Answer<std::vector<sheets::Printer>>& answer) {
-            if (const auto* error = std::get_if<sheets::SheetError>(&answer)) {
-                m_error = *error;
-                reject();
-                return;
-            }
-            showPrinters(std::get<0>(answer));
-        });
 }
 
 PrintSettingsDialog::~PrintSettingsDialog() {
@@ -215,20 +208,7 @@ void PrintSettingsDialog::setBusy(bool busy) {
     if (!busy && m_acceptWhenReady) QDialog::accept();
 }
 
-void PrintSettingsDialog::showPrinters(const std::vector<sheets::Printer>& printers) {
-    m_printers = printers;
-    QString preselected;
-    for (const sheets::Printer& printer : printers) {
-        const QString name = QString::fromStdString(printer.name);
-        m_printer->addItem(name);
-        if (printer.isDefault) preselected = name;
-    }
-    if (m_last) {
-        // What was chosen the time before wins over the default.
-        const int last = m_printer->findText(QString::fromStdString(m_last->printer));
-        if (last >= 0) preselected = m_printer->itemText(last);
-    }
-    m_printer->setCurrentIndex(std::max(0, m_printer->findText(preselected)));
+void PrintSettingsDialog::printersListed() {
     connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { askPapers(); });
     askPapers();
 }
@@ -329,9 +309,7 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
 }
 
 std::optional<sheets::Printer> PrintSettingsDialog::chosenPrinter() const {
-    const int index = m_printer->currentIndex();
-    if (index < 0 || std::size_t(index) >= m_printers.size()) return std::nullopt;
-    return m_printers[std::size_t(index)];
+    return m_printer->chosen();
 }
 
 void PrintSettingsDialog::showTested() {

@@ -19,6 +19,7 @@
 #include "cancel_token.h"
 #include "cups_printing.h"
 #include "document_module.h"
+#include "printer_chooser.h"
 #include "sheet_error.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ namespace listoran::document {
 
 // Asks the print server, off the window's thread; the progress says whether the answer is
 // still wanted (see cups_printing.h). Raise sheets::SheetError.
-using PrinterSource = std::function<std::vector<sheets::Printer>(const sheets::Progress&)>;
+using PrinterSource = desktop::PrinterSource;
 using PaperSource =
     std::function<sheets::PrinterPapers(const std::string& printer, const sheets::Progress&)>;
 // Runs the printer test on the printer and paper (see printer_check.h): what it found, or nothing
@@ -61,7 +62,8 @@ public:
     const std::optional<sheets::SheetError>& error() const { return m_error; }
 
 private:
-    void showPrinters(const std::vector<sheets::Printer>& printers);
+    // The printers are in their box: the chosen one's papers are asked for.
+    void printersListed();
     void askPapers();
     // The chosen printer's papers, or the named ones when it lists none.
     void showPapers(const std::string& printer, const sheets::PrinterPapers& offered);
@@ -77,7 +79,7 @@ private:
     void testPrinter();
     void forgetPrinter();
 
-    QComboBox* m_printer;
+    desktop::PrinterChooser* m_printer;
     QComboBox* m_paper;
     QCheckBox* m_turnBacks;
     QSpinBox* m_copies;
@@ -93,10 +95,9 @@ private:
     std::optional<PrintSettings> m_last;
     PaperSource m_papers;
     PrinterTest m_test;
-    std::vector<sheets::Printer> m_printers;      // as listed, in the printer box's order
     sheets::PrinterPapers m_offered;              // by the chosen printer; none while asked
     std::optional<sheets::ManualDuplex> m_found;  // what the chosen printer's test found
-    desktop::CancelToken m_asking;  // cancelled when the dialog goes: its questions end
+    desktop::CancelToken m_asking;  // cancelled when the dialog goes: its paper questions end
     int m_papersAsked = 0;                        // only the answer to the last question is shown
     std::optional<sheets::SheetError> m_error;
     bool m_busy = false;
