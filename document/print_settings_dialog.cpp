@@ -20,7 +20,7 @@
 #include "binding_text.h"
 #include "off_thread.h"
 #include "paper_size.h"
-#include "paper_text.h"
+#include "paper_texts.h"
 #include "printer_check.h"
 #include "printer_chooser.h"
 #include "sheet_error.h"
@@ -30,12 +30,6 @@
 namespace listoran::document {
 
 namespace {
-
-// A paper as the dialog shows it: the program's own name for the papers it knows, the
-// printer's name with the size for the others.
-QString shownPaper(const sheets::PaperSize& size, const std::string& name = {}) {
-    return QString::fromStdString(sheets::paperText(size, name));
-}
 
 // The widest margin a printer could ask for, in millimetres.
 constexpr double kMaxMarginMm = 50;
@@ -286,16 +280,16 @@ void PrintSettingsDialog::showPapers(const std::string& printer,
     };
     if (offered.papers.empty()) {
         for (const sheets::OfferedPaper& paper : sheets::kOfferedPapers) {
-            add(shownPaper(paper.size), paper.size);
+            add(desktop::paperText(paper.size), paper.size);
         }
     } else {
         for (const sheets::PrinterPaper& paper : offered.papers) {
-            add(shownPaper(paper.size, paper.shown), paper.size);
+            add(desktop::paperText(paper.size, paper.shown), paper.size);
         }
     }
     if (chosen < 0) {
         // A paper that none of the listed ones is: the locale's own, or one the printer had.
-        add(shownPaper(wanted), wanted);
+        add(desktop::paperText(wanted), wanted);
     }
     m_paper->setCurrentIndex(chosen);
     showPaperMargin();

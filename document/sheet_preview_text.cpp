@@ -6,6 +6,7 @@
 
 #include "paper_size.h"
 #include "paper_text.h"
+#include "paper_texts.h"
 #include "printable_text.h"
 
 namespace listoran::document {
@@ -20,10 +21,6 @@ QString pagesText(std::span<const Cell> cells, std::int32_t cellCount, std::int3
     }
     while (pages.size() < cellCount) pages << QStringLiteral("пусто");
     return pages.join(QStringLiteral(", "));
-}
-
-QString shownPaper(const sheets::PaperSize& size) {
-    return QString::fromStdString(sheets::paperText(size));
 }
 
 }  // namespace
@@ -45,17 +42,16 @@ QString sheetText(const Job& job, std::int32_t documentPages, int sheet, int cou
 QString lookText(const SheetLook& look, bool twoSided) {
     if (!look.print) {
         return QStringLiteral("Как при сохранении в PDF: %1, без полей")
-            .arg(shownPaper(sheets::localePaperSize()));
+            .arg(desktop::paperText(sheets::localePaperSize()));
     }
     const PrintSettings& print = *look.print;
     const sheets::SheetOptions options = print.options.forSheets(twoSided);
-    QString text =
-        QStringLiteral("Как при печати на принтер %1: %2")
-            .arg(QString::fromStdString(quotedText(print.printer)), shownPaper(options.paper));
+    QString text = QStringLiteral("Как при печати на принтер %1: %2")
+                       .arg(QString::fromStdString(quotedText(print.printer)),
+                            desktop::paperText(options.paper));
     text += sheets::millimetres(options.margin) == "0"
                 ? QStringLiteral(", без полей")
-                : QStringLiteral(", поля %1")
-                      .arg(QString::fromStdString(sheets::lengthText(options.margin)));
+                : QStringLiteral(", поля %1").arg(desktop::lengthText(options.margin));
     if (options.backsTurnedByHand()) {
         text += QStringLiteral(", оборотные стороны повёрнуты на 180°");
     }
