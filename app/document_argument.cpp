@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document_argument.h"
+#include "app/document_argument.h"
 
-#include "main_window.h"
+#include "ui/main_window.h"
 
 void openDocumentArgument(TForm1* window, const QStringList& arguments) {
     if (arguments.size() < 2) return;

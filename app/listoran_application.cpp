@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listoran_application.h"
+#include "app/listoran_application.h"
 
 #include <exception>
 
-#include "application_title.h"
-#include "error_report.h"
-#include "startup_speedups.h"
+#include "app/startup_speedups.h"
+#include "desktop/application_title.h"
+#include "ui/error_report.h"
 
 ListoranApplication::ListoranApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("listoran"));

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "document_argument.h"
-#include "listoran_application.h"
-#include "main_window.h"
-#include "startup_speedups.h"
+#include "app/document_argument.h"
+#include "app/listoran_application.h"
+#include "app/startup_speedups.h"
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
     startup::FontConfigWarmUp fontConfig;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup_speedups.h"
+#include "app/startup_speedups.h"
 
 #include <fontconfig/fontconfig.h>
 

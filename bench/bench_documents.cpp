@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bench_documents.h"
+#include "bench/bench_documents.h"
 
 #include <algorithm>
 #include <cstdio>

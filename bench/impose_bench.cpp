@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_documents.h"
+#include "bench/bench_documents.h"
 
 namespace {
 

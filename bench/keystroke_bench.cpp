@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "bench_runner.h"
-#include "clipboard.h"
-#include "main_window_logic.h"
+#include "bench/bench_runner.h"
+#include "engine/window/clipboard.h"
+#include "engine/window/main_window_logic.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_runner.h"
-#include "layout_list.h"
+#include "bench/bench_runner.h"
+#include "engine/window/layout_list.h"
 
 namespace {
 

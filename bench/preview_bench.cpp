@@ -57,15 +57,15 @@
 #include <string>
 #include <vector>
 
-#include "application_title.h"
-#include "bench_documents.h"
-#include "document_module.h"
-#include "error_report.h"
-#include "layout.h"
-#include "main_window.h"
-#include "main_window_controls.h"
-#include "pdf_module.h"
-#include "window_driver.h"
+#include "bench/bench_documents.h"
+#include "desktop/application_title.h"
+#include "document/document_module.h"
+#include "document/pdf_module.h"
+#include "engine/core/layout.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/window_driver.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
 
 namespace {
 

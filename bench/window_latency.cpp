@@ -26,12 +26,12 @@
 #include <memory>
 #include <vector>
 
-#include "application_title.h"
-#include "error_report.h"
-#include "main_window.h"
-#include "selection.h"
-#include "spin_edit.h"
-#include "main_window_controls.h"
+#include "desktop/application_title.h"
+#include "engine/window/selection.h"
+#include "tests/support/main_window_controls.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
+#include "ui/spin_edit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exit_status.h"
+#include "cli/exit_status.h"
 
 namespace listoran::cli {
 

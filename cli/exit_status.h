@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "sheet_error.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::cli {
 

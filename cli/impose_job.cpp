@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "impose_job.h"
+#include "cli/impose_job.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "exit_status.h"
-#include "layout_output.h"
-#include "paper_size.h"
-#include "printable_text.h"
-#include "sheet_job.h"
-#include "source_document.h"
+#include "cli/exit_status.h"
+#include "cli/layout_output.h"
+#include "engine/core/printable_text.h"
+#include "sheets/paper_size.h"
+#include "sheets/sheet_job.h"
+#include "sheets/source_document.h"
 
 namespace listoran::cli {
 

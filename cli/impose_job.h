@@ -5,9 +5,9 @@
 // two-sided, <name>-sheets-back.pdf, or with --duplex as one <name>-sheets-duplex.pdf; or,
 // with --print, sent to a printer instead.
 
-#include "options.h"
-#include "pdf_job.h"
-#include "print_service.h"
+#include "cli/options.h"
+#include "cli/pdf_job.h"
+#include "sheets/print_service.h"
 
 namespace listoran::cli {
 

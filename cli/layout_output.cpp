@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout_output.h"
+#include "cli/layout_output.h"
 
 #include <nlohmann/json.hpp>
 
-#include "layout_text.h"
-#include "page_coverage.h"
+#include "engine/core/layout_text.h"
+#include "engine/core/page_coverage.h"
 
 namespace listoran::cli {
 

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "exit_status.h"
-#include "impose_job.h"
-#include "layout_output.h"
-#include "options.h"
-#include "pdf_job.h"
-#include "printable_text.h"
-#include "printing_module.h"
-#include "removal_on_signal.h"
-#include "usage.h"
+#include "cli/exit_status.h"
+#include "cli/impose_job.h"
+#include "cli/layout_output.h"
+#include "cli/options.h"
+#include "cli/pdf_job.h"
+#include "cli/printing_module.h"
+#include "cli/removal_on_signal.h"
+#include "cli/usage.h"
+#include "engine/core/errors.h"
+#include "engine/core/printable_text.h"
 
 namespace {
 

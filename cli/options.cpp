@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options.h"
+#include "cli/options.h"
 
 #include <getopt.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "printable_text.h"
-#include "sheet_options.h"
+#include "engine/core/printable_text.h"
+#include "sheets/sheet_options.h"
 
 namespace listoran::cli {
 

@@ -16,10 +16,10 @@
 #include <variant>
 #include <vector>
 
-#include "layout.h"
-#include "paper_size.h"
-#include "print_service.h"
-#include "sheet_options.h"
+#include "engine/core/layout.h"
+#include "sheets/paper_size.h"
+#include "sheets/print_service.h"
+#include "sheets/sheet_options.h"
 
 namespace listoran::cli {
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdf_job.h"
+#include "cli/pdf_job.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "exit_status.h"
-#include "layout_output.h"
-#include "output_files.h"
-#include "pages_word.h"
-#include "pending_file.h"
-#include "printable_text.h"
-#include "sheet_job.h"
-#include "source_document.h"
+#include "cli/exit_status.h"
+#include "cli/layout_output.h"
+#include "engine/core/pages_word.h"
+#include "engine/core/printable_text.h"
+#include "sheets/output_files.h"
+#include "sheets/pending_file.h"
+#include "sheets/sheet_job.h"
+#include "sheets/source_document.h"
 
 namespace listoran::cli {
 

@@ -7,7 +7,7 @@
 // loads the module the first time it is called (printing_module_loader.cpp), and its calls
 // raise SheetError as ever.
 
-#include "print_service.h"
+#include "sheets/print_service.h"
 
 namespace listoran::cli {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "printable_text.h"
-#include "printing_module.h"
-#include "sheet_error.h"
+#include "cli/printing_module.h"
+#include "engine/core/printable_text.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::cli {
 

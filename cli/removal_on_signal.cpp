@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "removal_on_signal.h"
+#include "cli/removal_on_signal.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "temporary_names.h"
+#include "sheets/temporary_names.h"
 
 namespace listoran::cli {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "usage.h"
+#include "cli/usage.h"
 
 #include <array>
 #include <string_view>
 
-#include "binding.h"
-#include "print_service.h"
-#include "sheet_grid.h"
-#include "sheet_job.h"
+#include "sheets/binding.h"
+#include "sheets/print_service.h"
+#include "sheets/sheet_grid.h"
+#include "sheets/sheet_job.h"
 
 namespace listoran::cli {
 

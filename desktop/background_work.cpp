@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "background_work.h"
+#include "desktop/background_work.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +12,8 @@
 #include <exception>
 #include <memory>
 
-#include "application_title.h"
-#include "cancel_token.h"
+#include "desktop/application_title.h"
+#include "desktop/cancel_token.h"
 
 namespace listoran::desktop {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "progress.h"
+#include "sheets/progress.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "progress.h"
+#include "sheets/progress.h"
 
 namespace listoran::desktop {
 

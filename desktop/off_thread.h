@@ -13,8 +13,8 @@
 #include <utility>
 #include <variant>
 
-#include "progress.h"
-#include "sheet_error.h"
+#include "sheets/progress.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::desktop {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <string_view>
 
-#include "paper_size.h"
-#include "paper_text.h"
+#include "sheets/paper_size.h"
+#include "sheets/paper_text.h"
 
 namespace listoran::desktop {
 

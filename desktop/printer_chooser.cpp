@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printer_chooser.h"
+#include "desktop/printer_chooser.h"
 
 #include <utility>
 #include <variant>
 
-#include "off_thread.h"
+#include "desktop/off_thread.h"
 
 namespace listoran::desktop {
 

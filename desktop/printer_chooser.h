@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cancel_token.h"
-#include "cups_printing.h"
-#include "sheet_error.h"
+#include "desktop/cancel_token.h"
+#include "sheets/cups_printing.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::desktop {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
-#include "layout.h"
-#include "manual_duplex.h"
-#include "progress.h"
-#include "sheet_options.h"
+#include "engine/core/layout.h"
+#include "sheets/binding.h"
+#include "sheets/manual_duplex.h"
+#include "sheets/progress.h"
+#include "sheets/sheet_options.h"
 
 class QWidget;
 

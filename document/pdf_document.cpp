@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdf_document.h"
+#include "document/pdf_document.h"
 
 #include <filesystem>
 #include <mutex>
 #include <utility>
 
-#include "cups_printing.h"
-#include "output_files.h"
-#include "paper_size.h"
-#include "sheet_error.h"
-#include "sheet_job.h"
-#include "source_document.h"
+#include "sheets/cups_printing.h"
+#include "sheets/output_files.h"
+#include "sheets/paper_size.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_job.h"
+#include "sheets/source_document.h"
 
 namespace listoran::document {
 

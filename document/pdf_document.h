@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 namespace listoran::document {
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdf_module.h"
+#include "document/pdf_module.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include "pdf_document.h"
-#include "print_settings_dialog.h"
-#include "printable_text.h"
-#include "printer_check.h"
-#include "sheet_preview.h"
-#include "stack_move.h"
+#include "document/pdf_document.h"
+#include "document/print_settings_dialog.h"
+#include "document/printer_check.h"
+#include "document/sheet_preview.h"
+#include "document/stack_move.h"
+#include "engine/core/printable_text.h"
 
 namespace listoran::document {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 // The module's work, for its entry point and for tests that link it in.
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 namespace listoran::document {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print_settings_dialog.h"
+#include "document/print_settings_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,16 +16,16 @@
 #include <cmath>
 #include <utility>
 
-#include "application_title.h"
-#include "binding_text.h"
-#include "off_thread.h"
-#include "paper_size.h"
-#include "paper_texts.h"
-#include "printer_check.h"
-#include "printer_chooser.h"
-#include "sheet_error.h"
-#include "sheet_job.h"
-#include "tested_printers.h"
+#include "desktop/application_title.h"
+#include "desktop/off_thread.h"
+#include "desktop/paper_texts.h"
+#include "desktop/printer_chooser.h"
+#include "document/printer_check.h"
+#include "document/tested_printers.h"
+#include "sheets/binding_text.h"
+#include "sheets/paper_size.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_job.h"
 
 namespace listoran::document {
 

@@ -16,11 +16,11 @@
 #include <optional>
 #include <vector>
 
-#include "cancel_token.h"
-#include "cups_printing.h"
-#include "document_module.h"
-#include "printer_chooser.h"
-#include "sheet_error.h"
+#include "desktop/cancel_token.h"
+#include "desktop/printer_chooser.h"
+#include "document/document_module.h"
+#include "sheets/cups_printing.h"
+#include "sheets/sheet_error.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printer_check.h"
+#include "document/printer_check.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,16 +12,16 @@
 #include <span>
 #include <string>
 
-#include "application_title.h"
-#include "background_work.h"
-#include "printable_text.h"
-#include "printer_check_question.h"
-#include "printer_check_sheets.h"
-#include "printer_chooser.h"
-#include "sheet_error.h"
-#include "sheet_options.h"
-#include "stack_move.h"
-#include "tested_printers.h"
+#include "desktop/application_title.h"
+#include "desktop/background_work.h"
+#include "desktop/printer_chooser.h"
+#include "document/printer_check_question.h"
+#include "document/printer_check_sheets.h"
+#include "document/stack_move.h"
+#include "document/tested_printers.h"
+#include "engine/core/printable_text.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_options.h"
 
 namespace listoran::document {
 

@@ -8,10 +8,10 @@
 #include <QString>
 #include <optional>
 
-#include "cups_printing.h"
-#include "manual_duplex.h"
-#include "paper_size.h"
-#include "print_settings_dialog.h"
+#include "document/print_settings_dialog.h"
+#include "sheets/cups_printing.h"
+#include "sheets/manual_duplex.h"
+#include "sheets/paper_size.h"
 
 class QWidget;
 

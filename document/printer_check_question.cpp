@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printer_check_question.h"
+#include "document/printer_check_question.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "printer_check_sheets.h"
+#include "document/printer_check_sheets.h"
 
 namespace listoran::document {
 

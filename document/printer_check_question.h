@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "manual_duplex.h"
+#include "sheets/manual_duplex.h"
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printer_check_sheets.h"
+#include "document/printer_check_sheets.h"
 
 #include <QBuffer>
 #include <QFont>

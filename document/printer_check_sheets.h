@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "paper_size.h"
+#include "sheets/paper_size.h"
 
 namespace listoran::document {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_preview.h"
+#include "document/sheet_preview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,10 +20,10 @@
 #include <optional>
 #include <vector>
 
-#include "program_settings.h"
-#include "sheet_preview_text.h"
-#include "sheet_renderer.h"
-#include "sheet_side_view.h"
+#include "desktop/program_settings.h"
+#include "document/sheet_preview_text.h"
+#include "document/sheet_renderer.h"
+#include "document/sheet_side_view.h"
 
 namespace listoran::document {
 namespace {

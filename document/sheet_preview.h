@@ -3,7 +3,7 @@
 // The preview of the sheets: one sheet at a time, its front and its back side by side, as the
 // next print or save makes them (see SheetPreview in document_module.h).
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 class QWidget;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_preview_text.h"
+#include "document/sheet_preview_text.h"
 
 #include <QStringList>
 #include <cstdint>
 
-#include "paper_size.h"
-#include "paper_text.h"
-#include "paper_texts.h"
-#include "printable_text.h"
+#include "desktop/paper_texts.h"
+#include "engine/core/printable_text.h"
+#include "sheets/paper_size.h"
+#include "sheets/paper_text.h"
 
 namespace listoran::document {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 namespace listoran::document {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_renderer.h"
+#include "document/sheet_renderer.h"
 
 #include <poppler-qt6.h>
 

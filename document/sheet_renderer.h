@@ -20,8 +20,8 @@
 #include <thread>
 #include <tuple>
 
-#include "cancel_token.h"
-#include "document_module.h"
+#include "desktop/cancel_token.h"
+#include "document/document_module.h"
 
 namespace listoran::document {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_side_view.h"
+#include "document/sheet_side_view.h"
 
 #include <QBrush>
 #include <QPaintEvent>

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 namespace listoran::document {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stack_move.h"
+#include "document/stack_move.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sheet_grid.h"
-#include "sheet_job.h"
+#include "sheets/sheet_grid.h"
+#include "sheets/sheet_job.h"
 
 namespace listoran::document {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "binding.h"
-#include "cups_printing.h"
-#include "manual_duplex.h"
+#include "sheets/binding.h"
+#include "sheets/cups_printing.h"
+#include "sheets/manual_duplex.h"
 
 namespace listoran::document {
 

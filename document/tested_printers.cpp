@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tested_printers.h"
+#include "document/tested_printers.h"
 
 #include <QSettings>
 #include <QString>
 
-#include "program_settings.h"
+#include "desktop/program_settings.h"
 
 namespace listoran::document {
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "cups_printing.h"
-#include "manual_duplex.h"
+#include "sheets/cups_printing.h"
+#include "sheets/manual_duplex.h"
 
 namespace listoran::document {
 

@@ -30,10 +30,10 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
-#include "layout.h"
-#include "layout_text.h"
-#include "main_window_logic.h"
+#include "engine/core/errors.h"
+#include "engine/core/layout.h"
+#include "engine/core/layout_text.h"
+#include "engine/window/main_window_logic.h"
 
 namespace {
 

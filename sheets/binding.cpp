@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "binding.h"
+#include "sheets/binding.h"
 
 #include <array>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "binding.h"
+#include "sheets/binding.h"
 
 namespace listoran::sheets {
 

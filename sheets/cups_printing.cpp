@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cups_printing.h"
+#include "sheets/cups_printing.h"
 
 #include <cups/cups.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <new>
 #include <string_view>
 
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "system_error_text.h"
+#include "engine/core/printable_text.h"
+#include "sheets/internal/system_error_text.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::sheets {
 

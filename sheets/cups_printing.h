@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "print_service.h"
+#include "sheets/print_service.h"
 
 namespace listoran::sheets {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_input.h"
+#include "sheets/file_input.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

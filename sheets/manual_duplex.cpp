@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "manual_duplex.h"
+#include "sheets/manual_duplex.h"
 
 namespace listoran::sheets {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output_files.h"
+#include "sheets/output_files.h"
 
 #include <memory>
 #include <system_error>
 
-#include "pending_file.h"
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "system_error_text.h"
+#include "engine/core/printable_text.h"
+#include "sheets/internal/system_error_text.h"
+#include "sheets/pending_file.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::sheets {
 

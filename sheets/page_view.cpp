@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_view.h"
+#include "sheets/page_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "paper_size.h"
+#include "sheets/paper_size.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "printable_text.h"
-#include "sheet_error.h"
+#include "engine/core/printable_text.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::sheets {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "paper_text.h"
+#include "sheets/paper_text.h"
 
 #include <cmath>
 #include <cstdlib>

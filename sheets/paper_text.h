@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "paper_size.h"
+#include "sheets/paper_size.h"
 
 namespace listoran::sheets {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pending_file.h"
+#include "sheets/pending_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <system_error>
 
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "system_error_text.h"
-#include "temporary_names.h"
+#include "engine/core/printable_text.h"
+#include "sheets/internal/system_error_text.h"
+#include "sheets/sheet_error.h"
+#include "sheets/temporary_names.h"
 
 namespace listoran::sheets {
 

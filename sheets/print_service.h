@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "paper_size.h"
-#include "progress.h"
+#include "sheets/paper_size.h"
+#include "sheets/progress.h"
 
 namespace listoran::sheets {
 

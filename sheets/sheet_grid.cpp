@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_grid.h"
+#include "sheets/sheet_grid.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "job.h"
+#include "engine/core/job.h"
 
 namespace listoran::sheets {
 

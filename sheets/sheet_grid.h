@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "binding.h"
-#include "paper_size.h"
+#include "sheets/binding.h"
+#include "sheets/paper_size.h"
 
 namespace listoran::sheets {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_imposer.h"
+#include "sheets/sheet_imposer.h"
 
 #include <unistd.h>
 
@@ -21,15 +21,15 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "form_fields.h"
-#include "optional_content.h"
-#include "page_orientation.h"
-#include "page_view.h"
-#include "paper_text.h"
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "sheet_grid.h"
-#include "system_error_text.h"
+#include "engine/core/printable_text.h"
+#include "sheets/internal/form_fields.h"
+#include "sheets/internal/optional_content.h"
+#include "sheets/internal/page_orientation.h"
+#include "sheets/internal/system_error_text.h"
+#include "sheets/page_view.h"
+#include "sheets/paper_text.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_grid.h"
 
 namespace listoran::sheets {
 

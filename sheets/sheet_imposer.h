@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
-#include "paper_size.h"
-#include "progress.h"
-#include "sheet_sides.h"
+#include "sheets/binding.h"
+#include "sheets/paper_size.h"
+#include "sheets/progress.h"
+#include "sheets/sheet_sides.h"
 
 class QPDF;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_job.h"
+#include "sheets/sheet_job.h"
 
 #include <unistd.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "document_layout.h"
-#include "output_files.h"
-#include "pending_file.h"
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "sheet_imposer.h"
-#include "source_document.h"
+#include "engine/core/document_layout.h"
+#include "engine/core/printable_text.h"
+#include "sheets/output_files.h"
+#include "sheets/pending_file.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_imposer.h"
+#include "sheets/source_document.h"
 
 namespace listoran::sheets {
 

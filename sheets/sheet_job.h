@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
-#include "layout.h"
-#include "paper_size.h"
-#include "print_service.h"
-#include "progress.h"
-#include "sheet_grid.h"
-#include "sheet_options.h"
-#include "sheet_sides.h"
+#include "engine/core/layout.h"
+#include "sheets/binding.h"
+#include "sheets/paper_size.h"
+#include "sheets/print_service.h"
+#include "sheets/progress.h"
+#include "sheets/sheet_grid.h"
+#include "sheets/sheet_options.h"
+#include "sheets/sheet_sides.h"
 
 namespace listoran::sheets {
 

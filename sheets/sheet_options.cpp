@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_options.h"
+#include "sheets/sheet_options.h"
 
 namespace listoran::sheets {
 

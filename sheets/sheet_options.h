@@ -14,11 +14,11 @@
 #include <optional>
 #include <vector>
 
-#include "binding.h"
-#include "layout.h"
-#include "manual_duplex.h"
-#include "paper_size.h"
-#include "print_service.h"
+#include "engine/core/layout.h"
+#include "sheets/binding.h"
+#include "sheets/manual_duplex.h"
+#include "sheets/paper_size.h"
+#include "sheets/print_service.h"
 
 namespace listoran::sheets {
 

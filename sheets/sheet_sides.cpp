@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheet_sides.h"
+#include "sheets/sheet_sides.h"
 
 #include <stdexcept>
 

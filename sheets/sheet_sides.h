@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "layout.h"
+#include "engine/core/layout.h"
 
 namespace listoran::sheets {
 

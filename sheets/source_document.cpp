@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "source_document.h"
+#include "sheets/source_document.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,15 +19,15 @@
 #include <set>
 #include <utility>
 
-#include "file_input.h"
-#include "file_version.h"
-#include "form_fields.h"
-#include "optional_content.h"
-#include "page_orientation.h"
-#include "page_view.h"
-#include "printable_text.h"
-#include "sheet_error.h"
-#include "system_error_text.h"
+#include "engine/core/printable_text.h"
+#include "sheets/file_input.h"
+#include "sheets/internal/file_version.h"
+#include "sheets/internal/form_fields.h"
+#include "sheets/internal/optional_content.h"
+#include "sheets/internal/page_orientation.h"
+#include "sheets/internal/system_error_text.h"
+#include "sheets/page_view.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::sheets {
 

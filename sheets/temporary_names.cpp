@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "temporary_names.h"
+#include "sheets/temporary_names.h"
 
 namespace listoran::sheets {
 

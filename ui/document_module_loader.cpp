@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document_module_loader.h"
+#include "ui/document_module_loader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

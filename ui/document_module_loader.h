@@ -3,7 +3,7 @@
 // Finds and loads the document module (listoran-document.so) on first use: where it is
 // installed relative to the program, or beside the program in the build tree.
 
-#include "document_module.h"
+#include "document/document_module.h"
 
 namespace documentmodule {
 

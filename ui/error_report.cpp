@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "error_report.h"
+#include "ui/error_report.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help_text.h"
+#include "ui/help_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "errors.h"
+#include "engine/core/errors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "information_window.h"
+#include "ui/information_window.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
-#include "help_text.h"
+#include "ui/help_text.h"
 #include "ui_information_window.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "help_text.h"
+#include "ui/help_text.h"
 
 namespace Ui {
 class TForm2;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout_list_model.h"
+#include "ui/layout_list_model.h"
 
 LayoutListModel::LayoutListModel(const listoran::LayoutList& list, QObject* parent)
     : QAbstractListModel(parent), m_list(list), m_shownRevision(list.revision()) {}

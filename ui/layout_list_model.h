@@ -11,7 +11,7 @@
 #include <QAbstractListModel>
 #include <cstdint>
 
-#include "layout_list.h"
+#include "engine/window/layout_list.h"
 
 class LayoutListModel : public QAbstractListModel {
     Q_OBJECT

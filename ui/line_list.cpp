@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "line_list.h"
+#include "ui/line_list.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

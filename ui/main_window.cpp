@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QButtonGroup>
 #include <QItemSelection>
@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "application_title.h"
-#include "checked.h"
-#include "error_report.h"
-#include "information_window.h"
-#include "layout_list_model.h"
-#include "scheme_picture.h"
+#include "desktop/application_title.h"
+#include "engine/core/checked.h"
+#include "ui/error_report.h"
+#include "ui/information_window.h"
+#include "ui/layout_list_model.h"
+#include "ui/scheme_picture.h"
 #include "ui_main_window.h"
 
 using listoran::LayoutList;

@@ -19,10 +19,10 @@
 #include <memory>
 #include <optional>
 
-#include "document_module.h"
-#include "error_report.h"
-#include "main_window_logic.h"
-#include "qt_clipboard.h"
+#include "document/document_module.h"
+#include "engine/window/main_window_logic.h"
+#include "ui/error_report.h"
+#include "ui/qt_clipboard.h"
 
 namespace Ui {
 class TForm1;

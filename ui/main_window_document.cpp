@@ -20,15 +20,15 @@
 #include <string_view>
 #include <vector>
 
-#include "application_title.h"
-#include "background_work.h"
-#include "binding_text.h"
-#include "document_module_loader.h"
-#include "error_report.h"
-#include "main_window.h"
-#include "printable_text.h"
-#include "qt_translation.h"
-#include "spin_edit.h"
+#include "desktop/application_title.h"
+#include "desktop/background_work.h"
+#include "engine/core/printable_text.h"
+#include "sheets/binding_text.h"
+#include "ui/document_module_loader.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
+#include "ui/qt_translation.h"
+#include "ui/spin_edit.h"
 #include "ui_main_window.h"
 
 using listoran::Layout;

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "clipboard.h"
+#include "engine/window/clipboard.h"
 
 class QtClipboard : public listoran::Clipboard {
 public:

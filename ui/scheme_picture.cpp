@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scheme_picture.h"
+#include "ui/scheme_picture.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "spin_edit.h"
+#include "ui/spin_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "spin_field.h"
+#include "engine/window/spin_field.h"
 
 namespace {
 constexpr int kArrowWidth = 16;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "errors.h"
+#include "engine/core/errors.h"
 
 namespace listoran {
 

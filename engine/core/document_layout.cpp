@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document_layout.h"
+#include "engine/core/document_layout.h"
 
 #include <string>
 
-#include "pages_word.h"
+#include "engine/core/pages_word.h"
 
 namespace listoran {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "errors.h"
-#include "layout.h"
+#include "engine/core/errors.h"
+#include "engine/core/layout.h"
 
 namespace listoran {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "checked.h"
+#include "engine/core/checked.h"
 
 namespace listoran {
 

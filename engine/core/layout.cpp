@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout.h"
+#include "engine/core/layout.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "checked.h"
-#include "errors.h"
+#include "engine/core/checked.h"
+#include "engine/core/errors.h"
 
 namespace listoran {
 

@@ -20,7 +20,7 @@
 #include <span>
 #include <vector>
 
-#include "job.h"
+#include "engine/core/job.h"
 
 namespace listoran {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout_text.h"
+#include "engine/core/layout_text.h"
 
 namespace listoran {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_coverage.h"
+#include "engine/core/page_coverage.h"
 
-#include "errors.h"
+#include "engine/core/errors.h"
 
 namespace listoran {
 

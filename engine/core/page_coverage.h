@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
+#include "engine/core/layout.h"
 
 namespace listoran {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pages_word.h"
+#include "engine/core/pages_word.h"
 
 namespace listoran {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printable_text.h"
+#include "engine/core/printable_text.h"
 
 #include <cstddef>
 

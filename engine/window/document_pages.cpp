@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document_pages.h"
+#include "engine/window/document_pages.h"
 
 #include <string>
 

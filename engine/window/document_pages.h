@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "document_layout.h"
-#include "pages_word.h"  // for those who report a document's pages along with these checks
+#include "engine/core/document_layout.h"
+#include "engine/core/pages_word.h"  // for those who report a document's pages along with these checks
 
 namespace listoran {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "job_rules.h"
+#include "engine/window/job_rules.h"
 
-#include "checked.h"
-#include "document_pages.h"
+#include "engine/core/checked.h"
+#include "engine/window/document_pages.h"
 
 namespace listoran {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "radio_group.h"
-#include "spin_field.h"
+#include "engine/window/radio_group.h"
+#include "engine/window/spin_field.h"
 
 namespace listoran {
 

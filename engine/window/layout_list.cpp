@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout_list.h"
+#include "engine/window/layout_list.h"
 
-#include "errors.h"
-#include "layout_text.h"
+#include "engine/core/errors.h"
+#include "engine/core/layout_text.h"
 
 namespace listoran {
 

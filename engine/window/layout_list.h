@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "layout.h"
+#include "engine/core/layout.h"
 
 namespace listoran {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window_logic.h"
+#include "engine/window/main_window_logic.h"
 
-#include "document_pages.h"
-#include "layout.h"
-#include "layout_list.h"
-#include "page_coverage.h"
+#include "engine/core/layout.h"
+#include "engine/core/page_coverage.h"
+#include "engine/window/document_pages.h"
+#include "engine/window/layout_list.h"
 
 namespace listoran {
 

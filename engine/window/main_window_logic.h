@@ -13,14 +13,14 @@
 #include <optional>
 #include <string>
 
-#include "clipboard.h"
-#include "document_pages.h"
-#include "job.h"
-#include "job_rules.h"
-#include "layout.h"
-#include "radio_group.h"
-#include "selection.h"
-#include "spin_field.h"
+#include "engine/core/job.h"
+#include "engine/core/layout.h"
+#include "engine/window/clipboard.h"
+#include "engine/window/document_pages.h"
+#include "engine/window/job_rules.h"
+#include "engine/window/radio_group.h"
+#include "engine/window/selection.h"
+#include "engine/window/spin_field.h"
 
 namespace listoran {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "selection.h"
+#include "engine/window/selection.h"
 
 #include <string_view>
 #include <vector>
 
-#include "layout_text.h"
+#include "engine/core/layout_text.h"
 
 namespace listoran {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "clipboard.h"
-#include "layout_list.h"
+#include "engine/window/clipboard.h"
+#include "engine/window/layout_list.h"
 
 namespace listoran {
 

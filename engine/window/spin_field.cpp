@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "spin_field.h"
+#include "engine/window/spin_field.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
-#include "checked.h"
+#include "engine/core/checked.h"
 
 namespace listoran {
 

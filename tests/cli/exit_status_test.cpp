@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheets' failures as the command line ends with them.
 
-#include "exit_status.h"
+#include "cli/exit_status.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "numbered_pdf.h"
-#include "program_runner.h"
-#include "temp_dir.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::cli::test {
 

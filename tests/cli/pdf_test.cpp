@@ -20,10 +20,10 @@
 #include <sstream>
 #include <thread>
 
-#include "layout.h"
-#include "numbered_pdf.h"
-#include "pdf_fixture.h"
-#include "program_runner.h"
+#include "engine/core/layout.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
+#include "tests/support/program_runner.h"
 
 namespace listoran::cli::test {
 

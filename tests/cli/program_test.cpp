@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
+#include "tests/support/program_runner.h"
 
 namespace listoran::cli::test {
 

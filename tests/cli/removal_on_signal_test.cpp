@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's removal of half-written files when a signal ends it.
 
-#include "removal_on_signal.h"
+#include "cli/removal_on_signal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "pending_file.h"
-#include "temp_dir.h"
+#include "sheets/pending_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "numbered_pdf.h"
+#include "tests/support/numbered_pdf.h"
 
 int main(int argc, char* argv[]) {
     try {

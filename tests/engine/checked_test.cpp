@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "checked.h"
+#include "engine/core/checked.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "document_pages.h"
-#include "main_window_logic.h"
-#include "test_support.h"
+#include "engine/window/document_pages.h"
+#include "engine/window/main_window_logic.h"
+#include "tests/engine/test_support.h"
 
 namespace listoran {
 namespace {

@@ -2,12 +2,12 @@
 // The page rules as the user meets them: each case starts from the window's start-up state
 // and drives the fields and buttons, with the change handling nested as in the window.
 
-#include "job_rules.h"
+#include "engine/window/job_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "main_window_logic.h"
-#include "test_support.h"
+#include "engine/window/main_window_logic.h"
+#include "tests/engine/test_support.h"
 
 namespace listoran {
 namespace {

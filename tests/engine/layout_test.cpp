@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout.h"
+#include "engine/core/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
 
-#include "checked.h"
-#include "layout_list.h"
-#include "test_support.h"
+#include "engine/core/checked.h"
+#include "engine/window/layout_list.h"
+#include "tests/engine/test_support.h"
 
 namespace listoran {
 namespace {

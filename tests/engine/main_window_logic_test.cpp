@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window_logic.h"
+#include "engine/window/main_window_logic.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
-#include "test_support.h"
+#include "engine/core/errors.h"
+#include "tests/engine/test_support.h"
 
 namespace listoran {
 namespace {

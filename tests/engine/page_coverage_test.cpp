@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_coverage.h"
+#include "engine/core/page_coverage.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "errors.h"
-#include "layout.h"
+#include "engine/core/errors.h"
+#include "engine/core/layout.h"
 
 namespace listoran {
 namespace {

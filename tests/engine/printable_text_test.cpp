@@ -2,7 +2,7 @@
 // Names made fit to print: control characters and broken UTF-8 masked, every other character
 // kept as it is.
 
-#include "printable_text.h"
+#include "engine/core/printable_text.h"
 
 #include <gtest/gtest.h>
 

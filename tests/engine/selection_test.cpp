@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "selection.h"
+#include "engine/window/selection.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
-#include "layout_list.h"
-#include "test_support.h"
+#include "engine/core/errors.h"
+#include "engine/window/layout_list.h"
+#include "tests/engine/test_support.h"
 
 namespace listoran {
 namespace {

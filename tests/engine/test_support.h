@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "clipboard.h"
-#include "layout_list.h"
+#include "engine/window/clipboard.h"
+#include "engine/window/layout_list.h"
 
 namespace listoran::test {
 

@@ -27,13 +27,13 @@
 #include <sstream>
 #include <utility>
 
-#include "cups_printing.h"
-#include "numbered_pdf.h"
-#include "pdf_fixture.h"
-#include "print_queue.h"
-#include "program_runner.h"
-#include "sheet_error.h"
-#include "temp_dir.h"
+#include "sheets/cups_printing.h"
+#include "sheets/sheet_error.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::test {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edge a document's sheets start from once it is opened.
 
-#include "binding.h"
+#include "sheets/binding.h"
 
 #include <gtest/gtest.h>
 

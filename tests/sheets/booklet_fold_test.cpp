@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "manual_duplex.h"
-#include "numbered_pdf.h"
-#include "sheet_job.h"
-#include "source_document.h"
-#include "temp_dir.h"
+#include "sheets/manual_duplex.h"
+#include "sheets/sheet_job.h"
+#include "sheets/source_document.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets {
 namespace {

@@ -3,7 +3,7 @@
 // the same file give the same bytes, positions and line ends, also across the edges of the
 // blocks it keeps, after blocks are given up for others, and at the end of the file.
 
-#include "file_input.h"
+#include "sheets/file_input.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets {
 namespace {

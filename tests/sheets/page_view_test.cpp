@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A page's keys looked up through its page tree as qpdf looks them up, without its copies.
 
-#include "page_view.h"
+#include "sheets/page_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Paper sizes: names and typed sizes, the refusals, and the paper of the locale.
 
-#include "paper_size.h"
+#include "sheets/paper_size.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <map>
 #include <optional>
 
-#include "numbered_pdf.h"
-#include "sheet_error.h"
-#include "temp_dir.h"
+#include "sheets/sheet_error.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets::test {
 

@@ -2,7 +2,7 @@
 // Lengths and papers as text: millimetres to a tenth with a decimal comma, whole ones without
 // it, and the named papers by name either way round.
 
-#include "paper_text.h"
+#include "sheets/paper_text.h"
 
 #include <gtest/gtest.h>
 

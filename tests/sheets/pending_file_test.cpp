@@ -2,7 +2,7 @@
 // A new file that gets its name only when complete, in both ways of writing it: a file without a
 // name, and the named temporary file used where the file system has no files without names.
 
-#include "pending_file.h"
+#include "sheets/pending_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet_error.h"
-#include "temp_dir.h"
+#include "sheets/sheet_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets {
 namespace {

@@ -2,7 +2,7 @@
 // Imposed sheets read back with Poppler: which page stands in which cell of which side, how
 // large, and which way up; what the documents share; progress, cancelling and failures.
 
-#include "sheet_imposer.h"
+#include "sheets/sheet_imposer.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -23,9 +23,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "numbered_pdf.h"
-#include "sheet_error.h"
-#include "temp_dir.h"
+#include "sheets/sheet_error.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets::test {
 

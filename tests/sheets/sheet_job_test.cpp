@@ -2,7 +2,7 @@
 // The sheet job: its check against the document, the names of its files, the sides it takes,
 // and its files written all or none.
 
-#include "sheet_job.h"
+#include "sheets/sheet_job.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "numbered_pdf.h"
-#include "sheet_error.h"
-#include "source_document.h"
-#include "temp_dir.h"
+#include "sheets/sheet_error.h"
+#include "sheets/source_document.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets {
 namespace {

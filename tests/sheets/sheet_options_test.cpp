@@ -2,7 +2,7 @@
 // The rules of the sheet options: what one-sided sheets and duplex jobs take of them, a tested
 // printer's answer, and the paper and margin a printer gives them.
 
-#include "sheet_options.h"
+#include "sheets/sheet_options.h"
 
 #include <gtest/gtest.h>
 

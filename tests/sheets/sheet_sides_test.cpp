@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the sides for a printer with a duplexer, from the front list and the back list.
 
-#include "sheet_sides.h"
+#include "sheets/sheet_sides.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // only, and damaged ones that qpdf mends. What is saved and printed from them is read back with
 // Poppler, as a viewer reads it.
 
-#include "source_document.h"
+#include "sheets/source_document.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "numbered_pdf.h"
-#include "pdf_fixture.h"
-#include "sheet_error.h"
-#include "sheet_imposer.h"
-#include "sheet_job.h"
-#include "temp_dir.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_imposer.h"
+#include "sheets/sheet_job.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace listoran::sheets {
 namespace {

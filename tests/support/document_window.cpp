@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "document_window.h"
+#include "tests/support/document_window.h"
 
 #include <QApplication>
 #include <QtTest>
 
-#include "main_window.h"
-#include "numbered_pdf.h"
-#include "pdf_module.h"
-#include "scratch_folder.h"
-#include "window_driver.h"
+#include "document/pdf_module.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/window_driver.h"
+#include "ui/main_window.h"
 
 namespace windowdriver {
 

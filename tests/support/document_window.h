@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "main_window.h"
-#include "main_window_controls.h"
-#include "temp_dir.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main_window.h"
 
 namespace windowdriver {
 

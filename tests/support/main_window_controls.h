@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "spin_edit.h"
+#include "ui/spin_edit.h"
 
 namespace windowdriver {
 

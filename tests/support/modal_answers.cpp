@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modal_answers.h"
+#include "tests/support/modal_answers.h"
 
 #include <QApplication>
 #include <QDialog>

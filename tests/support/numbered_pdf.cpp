@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numbered_pdf.h"
+#include "tests/support/numbered_pdf.h"
 
 #include <poppler-document.h>
 #include <poppler-page.h>

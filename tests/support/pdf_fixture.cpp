@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pdf_fixture.h"
+#include "tests/support/pdf_fixture.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "print_queue.h"
+#include "tests/support/print_queue.h"
 
 #include <cups/cups.h>
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace windowdriver {
 

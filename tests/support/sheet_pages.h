@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <filesystem>
 
-#include "numbered_pdf.h"
+#include "tests/support/numbered_pdf.h"
 
 namespace windowdriver {
 

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QtTest>
 
-#include "main_window_controls.h"
-#include "spin_edit.h"
+#include "tests/support/main_window_controls.h"
+#include "ui/spin_edit.h"
 
 namespace windowdriver {
 

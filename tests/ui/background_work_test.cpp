@@ -4,7 +4,7 @@
 // for slow builds (sanitizers on two cores): bounds are checked where lateness cannot break
 // them.
 
-#include "background_work.h"
+#include "desktop/background_work.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "modal_answers.h"
+#include "tests/support/modal_answers.h"
 
 using windowdriver::ModalAnswers;
 

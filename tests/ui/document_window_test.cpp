@@ -3,7 +3,7 @@
 // argument and by a drop, the Документ menu as the document and the layout change, documents
 // the window refuses, and the imposed sheets it saves.
 
-#include "document_window.h"
+#include "tests/support/document_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,18 +25,18 @@
 #include <filesystem>
 #include <vector>
 
-#include "application_title.h"
-#include "document_argument.h"
-#include "error_report.h"
-#include "main_window.h"
-#include "main_window_controls.h"
-#include "modal_answers.h"
-#include "numbered_pdf.h"
-#include "paper_size.h"
-#include "pdf_fixture.h"
-#include "scratch_folder.h"
-#include "sheet_pages.h"
-#include "window_driver.h"
+#include "app/document_argument.h"
+#include "desktop/application_title.h"
+#include "sheets/paper_size.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_pages.h"
+#include "tests/support/window_driver.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
 
 using windowdriver::click;
 using windowdriver::control;

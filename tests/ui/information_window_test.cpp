@@ -26,12 +26,12 @@
 #include <memory>
 #include <optional>
 
-#include "application_title.h"
-#include "error_report.h"
-#include "help_text.h"
-#include "information_window.h"
-#include "modal_answers.h"
-#include "scratch_folder.h"
+#include "desktop/application_title.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/scratch_folder.h"
+#include "ui/error_report.h"
+#include "ui/help_text.h"
+#include "ui/information_window.h"
 
 using windowdriver::ModalAnswers;
 

@@ -8,14 +8,14 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "application_title.h"
-#include "error_report.h"
-#include "main_window.h"
-#include "scheme_picture.h"
-#include "spin_edit.h"
-#include "main_window_controls.h"
-#include "modal_answers.h"
-#include "window_driver.h"
+#include "desktop/application_title.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/window_driver.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
+#include "ui/scheme_picture.h"
+#include "ui/spin_edit.h"
 
 using windowdriver::click;
 using windowdriver::clickLine;

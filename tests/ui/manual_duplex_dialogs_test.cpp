@@ -14,12 +14,12 @@
 #include <fstream>
 #include <optional>
 
-#include "modal_answers.h"
-#include "numbered_pdf.h"
-#include "printer_check_question.h"
-#include "printer_check_sheets.h"
-#include "stack_move.h"
-#include "temp_dir.h"
+#include "document/printer_check_question.h"
+#include "document/printer_check_sheets.h"
+#include "document/stack_move.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/temp_dir.h"
 
 using listoran::document::StackMove;
 using listoran::document::StackMovePicture;

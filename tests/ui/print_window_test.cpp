@@ -23,17 +23,17 @@
 #include <optional>
 #include <set>
 
-#include "document_window.h"
-#include "error_report.h"
-#include "main_window.h"
-#include "main_window_controls.h"
-#include "modal_answers.h"
-#include "numbered_pdf.h"
-#include "paper_size.h"
-#include "print_queue.h"
-#include "scratch_folder.h"
-#include "sheet_pages.h"
-#include "window_driver.h"
+#include "sheets/paper_size.h"
+#include "tests/support/document_window.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/numbered_pdf.h"
+#include "tests/support/print_queue.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_pages.h"
+#include "tests/support/window_driver.h"
+#include "ui/error_report.h"
+#include "ui/main_window.h"
 
 using windowdriver::control;
 

@@ -20,16 +20,16 @@
 #include <string>
 #include <utility>
 
-#include "application_title.h"
-#include "error_report.h"
-#include "help_text.h"
-#include "layout.h"
-#include "main_window.h"
-#include "information_window.h"
-#include "spin_edit.h"
-#include "main_window_controls.h"
-#include "modal_answers.h"
-#include "scratch_folder.h"
+#include "desktop/application_title.h"
+#include "engine/core/layout.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/scratch_folder.h"
+#include "ui/error_report.h"
+#include "ui/help_text.h"
+#include "ui/information_window.h"
+#include "ui/main_window.h"
+#include "ui/spin_edit.h"
 
 using windowdriver::lineCount;
 using windowdriver::lineIndex;

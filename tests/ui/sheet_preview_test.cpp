@@ -4,7 +4,7 @@
 // screen reader gets, moving through the stack with keys, wheel, buttons and the number field,
 // the lists and the layout that the preview follows, and the preview going away mid-render.
 
-#include "sheet_preview.h"
+#include "document/sheet_preview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "document_window.h"
-#include "main_window.h"
-#include "main_window_controls.h"
-#include "modal_answers.h"
-#include "paper_size.h"
-#include "pdf_module.h"
-#include "scratch_folder.h"
-#include "sheet_preview_text.h"
-#include "temp_dir.h"
-#include "window_driver.h"
+#include "document/pdf_module.h"
+#include "document/sheet_preview_text.h"
+#include "sheets/paper_size.h"
+#include "tests/support/document_window.h"
+#include "tests/support/main_window_controls.h"
+#include "tests/support/modal_answers.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/window_driver.h"
+#include "ui/main_window.h"
 
 using listoran::document::PrintSettings;
 using listoran::document::SheetLook;

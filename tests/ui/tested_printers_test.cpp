@@ -3,13 +3,13 @@
 // uuid when its queue is renamed, by its queue's name when the server gives no uuid, each
 // printer on its own, and gone once forgotten.
 
-#include "tested_printers.h"
+#include "document/tested_printers.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using listoran::document::forgetTestedPrinter;
 using listoran::document::keepTestedPrinter;

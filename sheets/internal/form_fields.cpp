@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form_fields.h"
+#include "sheets/internal/form_fields.h"
 
 #include <functional>
 #include <qpdf/QPDF.hh>

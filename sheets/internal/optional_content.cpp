@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "optional_content.h"
+#include "sheets/internal/optional_content.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_version.h"
+#include "sheets/internal/file_version.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_orientation.h"
+#include "sheets/internal/page_orientation.h"
 
 #include <algorithm>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include "page_view.h"
+#include "sheets/page_view.h"
 
 namespace listoran::sheets {
 
