@@ -329,10 +329,10 @@ struct SheetImposer::Impl {
     Impl(QPDF& source, std::string sourceName, const SheetSettings& settings)
         : source(source),
           sourceName(std::move(sourceName)),
-          grid(sheetGrid(settings.pagesPerSheet, settings.twoSided, settings.binding)),
-          sheet(sheetBox(grid, settings.paper)),
-          margin(settings.margin),
-          turnPages(settings.turnPages) {
+          grid(sheetGrid(settings.pagesPerSheet, settings.twoSided, settings.options.binding)),
+          sheet(sheetBox(grid, settings.options.paper)),
+          margin(settings.options.margin),
+          turnPages(settings.options.turnPages) {
         if (!(margin >= 0) || 2 * margin >= std::min(sheet.width, sheet.height)) {
             throw SheetError(Failure::BadPaper, "поля " + lengthText(margin) +
                                                     " на каждом краю листа " + sizeText(sheet) +
@@ -710,7 +710,7 @@ SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSett
         m_impl->pages = source.getAllPages();
         m_impl->forms.resize(m_impl->pages.size());
         m_impl->ownStreamForms.resize(m_impl->pages.size());
-        if (settings.turnPages) {
+        if (settings.options.turnPages) {
             m_impl->mostLandscape =
                 settings.mostLandscape
                     ? *settings.mostLandscape

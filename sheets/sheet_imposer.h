@@ -25,6 +25,7 @@
 #include "sheets/binding.h"
 #include "sheets/paper_size.h"
 #include "sheets/progress.h"
+#include "sheets/sheet_options.h"
 #include "sheets/sheet_sides.h"
 
 class QPDF;
@@ -34,20 +35,17 @@ namespace listoran::sheets {
 struct SheetSettings {
     std::int32_t pagesPerSheet = 2;  // 2, 4 or 8
     bool twoSided = false;
-    PaperSize paper = kPaperA4;
-    // Two-sided only: where the pages of a side stand and which way they read.
-    Binding binding = Binding::Left;
-    // Pages that stand the other way than most of the job's pages are turned by 90° into
-    // their cells; the job's pages are firstPage..lastPage of the source (0: from its first,
-    // to its last).
-    bool turnPages = true;
+    // What the imposer takes of them: the paper, the binding (two-sided only: where the pages of
+    // a side stand and which way they read), the margin kept free on every edge of every sheet,
+    // and whether pages that stand the other way than most of the job's pages are turned by 90°
+    // into their cells. Which sides are made, turned and in what order is the caller's.
+    SheetOptions options;
+    // The job's pages are firstPage..lastPage of the source (0: from its first, to its last).
     std::int32_t firstPage = 0;
     std::int32_t lastPage = 0;
     // Whether most of the job's pages are wider than high, when the caller knows it already;
     // else the imposer looks at every page of the job.
     std::optional<bool> mostLandscape = std::nullopt;
-    // Points kept free on every edge of every sheet.
-    double margin = 0;
 };
 
 class SheetImposer {

@@ -37,16 +37,12 @@ const char* setWord(SheetSet set) {
 
 SheetSettings imposerSettings(const SheetJob& job, SourceDocument& source) {
     const Job& layoutJob = job.layout().job();
-    const SheetOptions& options = job.options();
-    SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, options.paper};
-    settings.binding = options.binding;
-    settings.turnPages = options.turnPages;
+    SheetSettings settings{layoutJob.pagesPerSheet, layoutJob.twoSided, job.options()};
     settings.firstPage = layoutJob.firstPage;
     settings.lastPage = layoutJob.lastPage;
-    settings.margin = options.margin;
     // The document keeps the way its pages stand for each range: the sheets of a job made one
     // at a time, or saved and then printed, do not look at every page again.
-    if (settings.turnPages) {
+    if (settings.options.turnPages) {
         settings.mostLandscape = source.mostPagesLandscape(settings.firstPage, settings.lastPage);
     }
     return settings;

@@ -329,9 +329,11 @@ TEST_P(ImposedModes, EachSideShowsItsPagesInTheirCellsScaledCentredAndTurnedIfAs
 
     QPDF pdf;
     pdf.processFile(sourcePath.c_str());
-    SheetSettings settings{c.perSheet, c.twoSided, c.paper, c.binding};
-    settings.turnPages = false;
-    settings.margin = c.margin;
+    SheetSettings settings{c.perSheet, c.twoSided, {}};
+    settings.options.paper = c.paper;
+    settings.options.binding = c.binding;
+    settings.options.turnPages = false;
+    settings.options.margin = c.margin;
     SheetImposer imposer(pdf, "source.pdf", settings);
     std::string bytes;
     ASSERT_TRUE(imposer.write(c.sides, bytes));
@@ -479,8 +481,9 @@ TEST_P(TurnedPages, APageStandingTheOtherWayIsTurnedCounterClockwiseToFillItsCel
 
     QPDF pdf;
     pdf.processFile(sourcePath.c_str());
-    SheetSettings settings{c.perSheet, true, kPaperA4, c.binding};
-    settings.turnPages = c.turnPages;
+    SheetSettings settings{c.perSheet, true, {}};
+    settings.options.binding = c.binding;
+    settings.options.turnPages = c.turnPages;
     settings.firstPage = c.firstPage;
     settings.lastPage = c.lastPage;
     SheetImposer imposer(pdf, "source.pdf", settings);
@@ -535,7 +538,7 @@ TEST(TopBinding, WidePagesFillTheSheetTheirSideBySideCellsWouldLeaveHalfEmpty) {
     const auto numberHeight = [&](Binding binding) {
         QPDF pdf;
         pdf.processFile(sourcePath.c_str());
-        SheetImposer imposer(pdf, "source.pdf", {4, true, kPaperA4, binding});
+        SheetImposer imposer(pdf, "source.pdf", {4, true, {.binding = binding}});
         std::string bytes;
         EXPECT_TRUE(imposer.write({{{4, 1}}}, bytes));
         writeFile(folder.path() / "sheets.pdf", bytes);
@@ -556,8 +559,8 @@ TEST(Margins, AMarginThatLeavesNoRoomIsRefused) {
     pdf.processFile(sourcePath.c_str());
     // Half the short side of A4 leaves nothing; a little less leaves a strip.
     for (const double margin : {105 * kPointsPerMm, 300 * kPointsPerMm, -1.0}) {
-        SheetSettings settings{2, false, kPaperA4};
-        settings.margin = margin;
+        SheetSettings settings{2, false, {}};
+        settings.options.margin = margin;
         try {
             SheetImposer imposer(pdf, "source.pdf", settings);
             ADD_FAILURE() << margin << " taken";
@@ -566,8 +569,8 @@ TEST(Margins, AMarginThatLeavesNoRoomIsRefused) {
             EXPECT_THAT(e.what(), testing::HasSubstr("не оставляют места"));
         }
     }
-    SheetSettings settings{2, false, kPaperA4};
-    settings.margin = 100 * kPointsPerMm;
+    SheetSettings settings{2, false, {}};
+    settings.options.margin = 100 * kPointsPerMm;
     EXPECT_NO_THROW(SheetImposer(pdf, "source.pdf", settings));
 }
 

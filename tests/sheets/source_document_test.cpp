@@ -59,7 +59,7 @@ Made makeSheets(SourceDocument& source, const fs::path& folder) {
     const WrittenSheets written = writeSheets(job, source, folder, false);
     EXPECT_EQ(written.files.size(), 2u);
     std::string printed;
-    SheetImposer imposer(source.document(), source.path(), {4, true, kPaperA4});
+    SheetImposer imposer(source.document(), source.path(), {4, true, {}});
     EXPECT_TRUE(imposer.write(job.sides(SheetSet::Backs), printed));
     std::ofstream(folder / "printed.pdf", std::ios::binary) << printed;
     return {test::shownPages(written.files.at(0)), test::shownPages(written.files.at(1)),
