@@ -43,7 +43,8 @@ test-asan:
 
 # The package installed on this machine, used and purged (as root; skipped otherwise).
 test-install: package
-	@bash tests/install/installed_package.sh build/$(DEB_NAME).deb; status=$$?; \
+	@bash tests/support/own_home.sh bash tests/install/installed_package.sh build/$(DEB_NAME).deb; \
+	  status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 test-fuzz: fuzz-build
