@@ -21,7 +21,11 @@ run: deps
 	cmake --build --preset dev -j $(JOBS) --target listoran
 	@bash scripts/run.sh build/dev
 
-test: deps test-dev test-fuzz test-asan test-install
+# Every test once: the whole ctest suite under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# asan build), the engine fuzzer for 20 seconds, and the Debian package built, installed, used and
+# purged. The package build leaves out the tests it would run, which the asan build has just run.
+test: deps test-fuzz test-asan test-install
+test: DEB_BUILD_OPTIONS += nocheck
 
 # The fast layers alone: the engine, the sheets and the command line, without a display, a print
 # server or root. A minute at most after a build; run it after every change.
@@ -31,6 +35,7 @@ check:
 	cmake --build --preset dev -j $(JOBS) --target $(CHECK_TARGETS)
 	ctest --preset dev -j $(JOBS) -L '^(engine|sheets|cli)$$'
 
+# The whole suite on the developer build; `make test` runs it on the asan build instead.
 test-dev:
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
@@ -67,10 +72,12 @@ fuzz-coverage: deps
 
 # The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
 # its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.
+# Its build runs the engine, sheets and command-line tests unless DEB_BUILD_OPTIONS has nocheck.
 DEB_NAME = $(shell dpkg-parsechangelog -S Source)_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg-architecture -q DEB_HOST_ARCH)
 package: deps
 	mkdir -p build
-	LISTORAN_DEB_DIR=$(CURDIR)/build dpkg-buildpackage -us -uc -b -j$(JOBS) \
+	DEB_BUILD_OPTIONS='$(strip $(DEB_BUILD_OPTIONS))' LISTORAN_DEB_DIR=$(CURDIR)/build \
+	  dpkg-buildpackage -us -uc -b -j$(JOBS) \
 	  --buildinfo-option=-ubuild --buildinfo-file=build/$(DEB_NAME).buildinfo \
 	  --changes-option=-ubuild --changes-file=build/$(DEB_NAME).changes
 
