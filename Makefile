@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Everything else is a step of theirs.
-.PHONY: all deps build run package check test test-dev test-asan test-fuzz test-install fuzz fuzz-build fuzz-coverage bench bench-startup clean
+.PHONY: all deps build run package check test test-dev test-asan test-fuzz test-install fuzz fuzz-build fuzz-coverage bench bench-startup clean asan-build test-asan-run test-fuzz-run
 
 JOBS ?= $(shell nproc)
 # How long `make fuzz` runs the engine fuzzer; `make test` gives it 20 seconds.
@@ -21,7 +21,17 @@ run: deps
 	cmake --build --preset dev -j $(JOBS) --target listoran
 	@bash scripts/run.sh build/dev
 
-test: deps test-dev test-fuzz test-asan test-install
+# Every test once: the whole ctest suite under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# asan build), the engine fuzzer for 20 seconds, and the Debian package built, installed, used and
+# purged. The package build leaves out the tests it would run, which the asan build has just run.
+# The two builds of the tests come first; then the suite, the fuzzer and the package run side by
+# side, each target's output shown whole when it ends. The suite leaves about a core idle while
+# its programs start and its windows wait, which the fuzzer and the package build take: the
+# package is compiled at the lowest priority, so that it slows no test that times the program.
+test: deps
+	@$(MAKE) --no-print-directory fuzz-build asan-build
+	@$(MAKE) --no-print-directory -j3 --output-sync=target test-asan-run test-fuzz-run test-install \
+	  DEB_BUILD_OPTIONS='nocheck $(DEB_BUILD_OPTIONS)' PACKAGE_NICE='nice -n 19'
 
 # The fast layers alone: the engine, the sheets and the command line, without a display, a print
 # server or root. A minute at most after a build; run it after every change.
@@ -31,22 +41,30 @@ check:
 	cmake --build --preset dev -j $(JOBS) --target $(CHECK_TARGETS)
 	ctest --preset dev -j $(JOBS) -L '^(engine|sheets|cli)$$'
 
+# The whole suite on the developer build; `make test` runs it on the asan build instead.
 test-dev:
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
-test-asan:
+test-asan: asan-build test-asan-run
+
+asan-build:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
+
+test-asan-run:
 	ctest --preset asan -j $(JOBS)
 
 # The package installed on this machine, used and purged (as root; skipped otherwise).
 test-install: package
-	@bash tests/install/installed_package.sh build/$(DEB_NAME).deb; status=$$?; \
+	@bash tests/support/own_home.sh bash tests/install/installed_package.sh build/$(DEB_NAME).deb; \
+	  status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
-test-fuzz: fuzz-build
+test-fuzz: fuzz-build test-fuzz-run
+
+test-fuzz-run:
 	@bash fuzz/run.sh build/fuzz/fuzz/listoran-engine-fuzzer 20
 
 fuzz: deps fuzz-build
@@ -66,10 +84,13 @@ fuzz-coverage: deps
 
 # The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
 # its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.
+# Its build runs the engine, sheets and command-line tests unless DEB_BUILD_OPTIONS has nocheck;
+# PACKAGE_NICE may lower its priority.
 DEB_NAME = $(shell dpkg-parsechangelog -S Source)_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg-architecture -q DEB_HOST_ARCH)
 package: deps
 	mkdir -p build
-	LISTORAN_DEB_DIR=$(CURDIR)/build dpkg-buildpackage -us -uc -b -j$(JOBS) \
+	DEB_BUILD_OPTIONS='$(strip $(DEB_BUILD_OPTIONS))' LISTORAN_DEB_DIR=$(CURDIR)/build \
+	  $(PACKAGE_NICE) dpkg-buildpackage -us -uc -b -j$(JOBS) \
 	  --buildinfo-option=-ubuild --buildinfo-file=build/$(DEB_NAME).buildinfo \
 	  --changes-option=-ubuild --changes-file=build/$(DEB_NAME).changes
 

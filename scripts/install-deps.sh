@@ -18,8 +18,9 @@ build_depends() {
 
 mapfile -t packages < <(build_depends)
 packages+=(
-  # the compiler and the top-level commands (build-essential, which the package build assumes)
-  g++ make
+  # the compiler and the top-level commands (build-essential, which the package build assumes);
+  # ccache, which the build compiles through where it is installed
+  g++ make ccache
   # benchmarks
   libbenchmark-dev
   # the engine fuzzer: clang and its libFuzzer runtime; llvm for its coverage report

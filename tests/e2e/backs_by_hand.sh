@@ -57,7 +57,7 @@ echo "print server: $CUPS_SERVER"
 
 # Window W and the whole screen, as NAME.png and NAME_screen.png.
 screenshot() {  # screenshot W NAME
-  sleep 0.5  # the window's first paint
+  wait_until_taken "$1" "the first paint for $2"
   import -window "$1" "$shots/$2.png" && import -window root "$shots/$2_screen.png" ||
     fail "import (ImageMagick) could not take a screenshot for $2."
 }
@@ -105,7 +105,7 @@ start_program "$program"
 document_command 2 'Проверить принтер… (to cancel)'
 wait_for_focus '^Проверка принтера$' 'printer chooser'
 chooser=$focused
-sleep 1  # the printers come from the print server
+wait_for_printers "$chooser" 'the printer chooser'
 click_last_button "$chooser" "«Отмена» in the printer chooser"
 wait_until_closed "$chooser" "the printer chooser"
 [ ! -s "$print_jobs/arrivals" ] || fail "a job went to the printer after «Отмена» in the chooser."
@@ -142,7 +142,7 @@ click $((518 + 80)) $((142 + 16)) 'building the lists'
 document_command 4 'Печать лицевых сторон…'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog'
 dialog=$focused
-sleep 2  # the printer's papers come from the print server
+wait_for_printers_and_papers "$dialog" 'the print dialog'
 screenshot "$dialog" backs_by_hand_print_dialog
 click_print_button "$dialog" "«Печать» in the print dialog"
 wait_until_closed "$dialog" "the print dialog"
@@ -155,7 +155,7 @@ wait_until_closed "$move" "the move after the fronts"
 document_command 5 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
 dialog=$focused
-sleep 2
+wait_for_printers_and_papers "$dialog" 'the print dialog for the backs'
 click_print_button "$dialog" "«Печать» in the print dialog for the backs"
 wait_until_closed "$dialog" "the print dialog for the backs"
 wait_for_message 'printing the backs'
@@ -169,9 +169,9 @@ expect_sides 4 'the backs after a restart' '2 15' '4 13' '6 11' '8 9'
 document_command 4 'Печать лицевых сторон… (to test again)'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog to test again'
 dialog=$focused
-sleep 2
+wait_for_printers_and_papers "$dialog" 'the print dialog to test again'
 click_forget_printer_button "$dialog" "«Забыть» in the print dialog"
-sleep 0.5
+wait_until_taken "$dialog" "«Забыть» in the print dialog"
 click_test_printer_button "$dialog" "«Проверить принтер…» in the print dialog"
 answer_printer_test 4 'from the print dialog'
 # The print dialog has the keyboard again, its line saying what was found.
@@ -185,7 +185,7 @@ wait_until_closed "$move" "the move after the second fronts"
 document_command 5 'Печать оборотных сторон… (after the second test)'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the second backs'
 dialog=$focused
-sleep 2
+wait_for_printers_and_papers "$dialog" 'the print dialog for the second backs'
 click_print_button "$dialog" "«Печать» in the print dialog for the second backs"
 wait_until_closed "$dialog" "the print dialog for the second backs"
 wait_for_message 'printing the second backs'

@@ -82,7 +82,7 @@ for _ in $(seq 20); do
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared."
 done
 [ -n "$window" ] || fail "no visible window titled '$title' within 20 seconds."
-sleep 0.5  # the first paint
+wait_until_taken "$window" 'its first paint'
 
 geometry=$(xwininfo -id "$window") || fail "xwininfo cannot read window $window."
 height=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$geometry")
@@ -90,19 +90,13 @@ width=$(sed -n 's/^ *Width: *\([0-9]*\)$/\1/p' <<<"$geometry")
 [ "$width" = "$client_width" ] || fail "the window is $width pixels wide; expected $client_width."
 menu=$((height - client_height))
 
-click() {  # click X Y WHAT: a left click at client-area point X,Y
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $3."
-  xdotool mousemove --window "$window" "$1" "$(($2 + menu))" click 1 || fail "xdotool could not click: $3."
-  sleep 0.3
-}
-
 # The places of the controls, as in the typical job: 4 pages per sheet, two-sided, last page 16.
 click $((3 + 122 + 8)) $((108 + 54 + 10)) '4 pages per sheet'
 click $((432 + 8)) $((44 + 8)) 'two-sided printing'
 click $((247 + 30)) $((52 + 13)) 'the last-page field'
 xdotool key ctrl+a || fail "xdotool could not press Ctrl+A."
 xdotool type --delay 50 16 || fail "xdotool could not type in the last-page field."
-sleep 0.3
+wait_until_taken "$window" 'the last page typed'
 click $((518 + 80)) $((142 + 16)) 'building the lists'
 
 # The fronts: selected, then copied while another program holds the clipboard.

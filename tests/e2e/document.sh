@@ -125,7 +125,7 @@ import -window "$window" "$shots/document_window.png" ||
 document_command 4 'Печать лицевых сторон…'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog for the fronts'
 dialog=$focused
-sleep 0.5  # its first paint, for the screenshot
+wait_for_printers_and_papers "$dialog" 'the print dialog for the fronts'
 import -window "$dialog" "$shots/document_print_dialog.png" ||
   fail "import (ImageMagick) could not take a screenshot of the print dialog."
 # «Копий»: two sets. Tab goes from the printer past the paper (the turning of the backs is off
@@ -143,7 +143,7 @@ wait_until_closed "$move" "the move after the fronts"
 document_command 5 'Печать оборотных сторон…'
 wait_for_focus '^Печать оборотных сторон$' 'print dialog for the backs'
 dialog=$focused
-sleep 0.3  # its first paint
+wait_until_taken "$dialog" "the print dialog's first paint"
 # The backs turned by 180°, and «Печать», both clicked.
 click_turn_backs_box "$dialog" "«Поворачивать оборотные стороны на 180°» in the print dialog"
 click_print_button "$dialog" "«Печать» in the print dialog for the backs"
@@ -177,7 +177,7 @@ click $((518 + 80)) $((142 + 16)) 'building the one-sided lists'
 save_sheets_into "$work/sheets" 'the one-sided sheets'
 # «Заменить?»: «Да», clicked; «Нет» has the keyboard.
 wait_for_message 'the question whether to replace the fronts'
-sleep 0.3  # its first paint
+wait_until_taken "$message" "the question's first paint"
 click_button_before_last "$message" "«Да» in the question whether to replace the fronts"
 wait_until_closed "$message" "the question whether to replace the fronts"
 # The earlier backs: «Да», the default, removes them.
@@ -201,17 +201,18 @@ xdotool type --delay 20 '40' || fail "xdotool could not type the last page."
 click $((518 + 80)) $((142 + 16)) 'building the lists up to page 40'
 save_sheets_into "$work/blank" 'the sheets up to page 40'
 wait_for_message 'the question whether to save blank sheets'
-sleep 0.3  # its first paint
+wait_until_taken "$message" "the question's first paint"
 click_last_button "$message" "«Нет» in the question whether to save blank sheets"
 wait_until_closed "$message" "the question whether to save blank sheets"
-sleep 1  # a save going on regardless would have begun by now
-[ -z "$(ls -A "$work/blank")" ] || fail "sheets were saved without a page of the document: $(ls "$work/blank")"
-echo "ok: sheets without a page of the document were not saved without asking"
 
-# --- "Выход", the first command of the menu bar, ends the program; the print server stops.
+# --- "Выход", the first command of the menu bar, ends the program; the print server stops. A
+# save going on regardless of «Нет» would keep the window from taking «Выход» until it is done:
+# once the program has ended, the folder shows whether anything was saved.
 
 click 25 $((-menu / 2)) '«Выход»'
 expect_clean_exit '«Выход»'
+[ -z "$(ls -A "$work/blank")" ] || fail "sheets were saved without a page of the document: $(ls "$work/blank")"
+echo "ok: sheets without a page of the document were not saved without asking"
 scheduler=$print_server_pid
 stop_print_server
 kill -0 "$scheduler" 2>/dev/null && fail "the print server still runs after being stopped."

@@ -72,14 +72,15 @@ wait_for_focus '^Печать лицевых сторон$' 'print dialog'
 dialog=$focused
 # The printer with the duplexer: the printer box has the keyboard, and its first letter picks it.
 xdotool key d || fail "xdotool could not choose the duplex printer."
-sleep 2  # its papers and whether it prints both sides come from the print server
+# Its papers and whether it prints both sides come from the print server.
+wait_for_printers_and_papers "$dialog" 'the print dialog, the duplex printer chosen,'
 
 # The margin cleared: a click in the field, Ctrl+A and 0 typed over the printer's own.
 click_margin_box "$dialog" "«Поля» in the print dialog"
 xdotool key ctrl+a || fail "xdotool could not select the margin."
 xdotool type --delay 20 0 || fail "xdotool could not type the margin."
 click_duplex_box "$dialog" "«На обеих сторонах (дуплекс)» in the print dialog"
-sleep 0.3  # the click's paint, for the screenshot
+wait_until_taken "$dialog" "the click on «На обеих сторонах (дуплекс)»"
 import -window "$dialog" "$shots/duplex_print_dialog.png" ||
   fail "import (ImageMagick) could not take a screenshot of the print dialog."
 click_print_button "$dialog" "«Печать» in the print dialog"
@@ -116,7 +117,7 @@ binding_command 2 '«Переплёт» → «Справа»'
 document_command 4 'Печать лицевых сторон… (2 pages per sheet)'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog for 2 pages per sheet'
 dialog=$focused
-sleep 2  # the last printer's papers come from the print server
+wait_for_printers_and_papers "$dialog" 'the print dialog for 2 pages per sheet'
 click_binding_box "$dialog" "«Переплёт» in the print dialog"
 click_list_item 3 3 "«Сверху» in the list of bindings"
 click_print_button "$dialog" "«Печать» in the print dialog for 2 pages per sheet"

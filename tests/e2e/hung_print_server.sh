@@ -58,7 +58,7 @@ expect_error_report() {  # expect_error_report WHAT
   local start=$SECONDS
   message=$(wait_for_window --fixed-size '^Листоран$' $((patience + 5))) ||
     fail "no error report came within $((patience + 5)) s of $1."
-  sleep 0.3  # its first paint
+  wait_until_taken "$message" "the error report's first paint after $1"
   click_last_button "$message" "OK in the error report after $1"
   wait_until_closed "$message" "the error report after $1"
   echo "ok: $1 was refused with the error report after $((SECONDS - start)) s"
@@ -66,6 +66,7 @@ expect_error_report() {  # expect_error_report WHAT
 
 export LISTORAN_CUPS_TIMEOUT=$patience
 start_program "$program" "$work/book.pdf"
+expect_title 'book.pdf — Листоран'
 # One-sided, 2 per sheet: build the lists (Button2 at 518,142, 161x33).
 click $((518 + 80)) $((142 + 16)) 'building the lists'
 
@@ -73,7 +74,7 @@ click $((518 + 80)) $((142 + 16)) 'building the lists'
 # while it still waits for the printers.
 stop_scheduler
 open_print_dialog 'a hung server'
-sleep 0.5  # its first paint
+wait_until_taken "$dialog" "the print dialog's first paint"
 click_print_cancel "$dialog" "«Отмена» in the print dialog"
 start=$SECONDS
 wait_until_closed "$dialog" "the print dialog after «Отмена»"
@@ -89,32 +90,36 @@ wait_until_closed "$dialog" "the print dialog whose printers could not be listed
 # progress dialog's «Отмена» stops it, and nothing reaches the printer.
 resume_scheduler
 open_print_dialog 'cancelling a hung send'
-sleep 2  # its printers and papers
+wait_for_printers_and_papers "$dialog" 'the print dialog for cancelling a hung send'
 stop_scheduler
 click_print_button "$dialog" "«Печать» in the print dialog"
 wait_until_closed "$dialog" "the print dialog after «Печать»"
 progress=$(wait_for_window '^Листоран$' 10) || fail "no progress dialog came up for the hung send."
-sleep 0.3  # its first paint
+wait_until_taken "$progress" "the progress dialog's first paint"
 click_last_button "$progress" "«Отмена» in the progress dialog"
 start=$SECONDS
 wait_until_closed "$progress" "the progress dialog after «Отмена»"
 [ $((SECONDS - start)) -le 1 ] || fail "the progress dialog took $((SECONDS - start)) s to close after «Отмена»."
 resume_scheduler
-sleep 3  # a job that was not cancelled would come out now
-[ -s "$print_jobs/arrivals" ] && fail "the cancelled print reached the printer: job $(cat "$print_jobs/arrivals")."
-echo "ok: a click on the progress dialog's «Отмена» stopped the hung send, and nothing was printed"
+# The send ends once it hears from the server again, and the window takes clicks then. Whether
+# anything of it reaches the printer is known once the program has ended (see below).
+wait_until_window_takes_clicks "the hung send was cancelled and the server resumed"
+echo "ok: a click on the progress dialog's «Отмена» closed the progress dialog at once"
 
 # Left to wait, the send gives up and the error report says why.
 open_print_dialog 'a hung send, left to wait'
-sleep 2  # its printers and papers
+wait_for_printers_and_papers "$dialog" 'the print dialog for a hung send, left to wait'
 stop_scheduler
 click_print_button "$dialog" "«Печать» in the print dialog"
 wait_until_closed "$dialog" "the print dialog after «Печать»"
 expect_error_report 'sending to a hung server'
 resume_scheduler
 
-# --- The window still takes its commands: "Выход" ends the program.
+# --- The window still takes its commands: "Выход" ends the program. Its sends have all ended
+# with it, so the cancelled print and the refused one are known now: the scheduler, running
+# again, must have printed neither.
 click 25 $((-menu / 2)) '«Выход»'
 expect_clean_exit '«Выход»'
-[ -s "$print_jobs/arrivals" ] && fail "a refused print reached the printer: job $(cat "$print_jobs/arrivals")."
+expect_no_job 'the cancelled print or the refused one'
+echo "ok: neither the cancelled print nor the refused one reached the printer"
 echo "PASS: a hung print server kept neither the window nor its dialogs waiting"

@@ -40,7 +40,7 @@ expect_caption() {  # expect_caption WINDOW EXPECTED WHAT
 # программе"; 2 is "Об авторе").
 about_program() {  # about_program [N]
   xdotool mousemove --window "$window" 85 $((menu / 2)) click 1 || fail "xdotool could not open the menu."
-  sleep 0.5
+  wait_for_menu >/dev/null || fail "the Справка menu did not open."
   local keys=()
   for _ in $(seq "${1:-1}"); do keys+=(Down); done
   xdotool key "${keys[@]}" Return || fail "xdotool could not choose the menu command."
@@ -65,7 +65,7 @@ about_program
 report=$(other_window 'Листоран') || fail "no error report appeared without Help1.txt."
 expect_caption "$report" 'Листоран' 'error report'
 xdotool key Return || fail "xdotool could not press Enter."
-sleep 0.5
+wait_until_closed "$report" 'the error report, Enter pressed,'
 
 cp "$help_dir/Help1.txt" "$work/" || fail "cannot copy Help1.txt from $help_dir."
 about_program
@@ -73,7 +73,7 @@ info=$(other_window 'О программе') || fail "no information window appe
 expect_caption "$info" 'О программе' 'information window'
 
 xdotool key Escape || fail "xdotool could not press Esc."
-sleep 0.5
+wait_until_taken "$info" 'Esc'
 xwininfo -id "$info" 2>/dev/null | grep -q 'Map State: IsViewable' ||
   fail "Esc closed the information window."
 echo "ok: Esc leaves the information window open"

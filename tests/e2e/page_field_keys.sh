@@ -29,7 +29,7 @@ last_page() { click $((247 + 30)) $((52 + 13)) 'the last-page field'; }
 expect_field() {  # expect_field EXPECTED WHAT
   last_page
   xdotool key ctrl+a ctrl+c || fail "xdotool could not copy the field's text."
-  sleep 0.2
+  wait_until_taken "$window" "the copy of the field's text"
   read_clipboard
   [ "$clip" = "$1" ] || fail "after $2 the last-page field holds '$clip'; expected '$1'."
   echo "ok: after $2 the last-page field holds '$clip'"
@@ -51,7 +51,7 @@ last_page
 xdotool key ctrl+a || fail "xdotool could not press Ctrl+A."
 xdotool type --delay 50 16 || fail "xdotool could not type in the last-page field."
 xdotool key Home Delete || fail "xdotool could not press Delete."
-sleep 0.3
+wait_until_taken "$window" 'Home, Delete'
 expect_field 6 'Home, Delete in "16"'
 expect_job '1,2,3,4,5,6' 'the Delete key'
 
@@ -59,7 +59,7 @@ expect_job '1,2,3,4,5,6' 'the Delete key'
 printf '16\n' | xclip -selection clipboard -i || fail "xclip could not put '16' on the clipboard."
 last_page
 xdotool key ctrl+a ctrl+v || fail "xdotool could not paste."
-sleep 0.3
+wait_until_taken "$window" 'the paste'
 expect_field 16 'pasting "16" and a line end'
 expect_job '1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16' 'the paste'
 echo "PASS: the page field's Delete key and a pasted line end"

@@ -123,7 +123,7 @@ title=$(window_title "$preview")
 echo "ok: Ctrl+Shift+P opens the preview, titled '$title'"
 
 settle sheet1 'opening the preview'
-sleep 0.3
+wait_until_taken "$preview" "the preview's paint"
 import -window "$preview" "$shots/sheet_preview.png" && import -window root "$shots/sheet_preview_screen.png" ||
   fail "import (ImageMagick) could not take a screenshot of the preview."
 [ "$(identify -format '%k' "$shots/sheet_preview.png")" -gt 16 ] || fail "the preview's screenshot is blank."

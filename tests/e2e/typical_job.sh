@@ -46,7 +46,7 @@ for _ in $(seq 20); do
   fi
 done
 [ -n "$window" ] || fail "no visible window titled '$title' within 20 seconds."
-sleep 0.5  # the first paint
+wait_until_taken "$window" 'its first paint'
 
 geometry=$(xwininfo -id "$window") || fail "xwininfo cannot read window $window."
 width=$(sed -n 's/^ *Width: *\([0-9]*\)$/\1/p' <<<"$geometry")
@@ -59,13 +59,8 @@ if [ "$width" -ne "$client_width" ] || [ "$menu" -lt 15 ] || [ "$menu" -gt 40 ];
 fi
 echo "ok: the window is ${width}x${height}: a ${client_width}x${client_height} client area below a ${menu}-pixel menu bar"
 
-# --- Real input. Coordinates are in the client area; the window adds the menu bar above it.
-
-click() {  # click X Y WHAT: a left click at client-area point X,Y
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $3."
-  xdotool mousemove --window "$window" "$1" "$(($2 + menu))" click 1 || fail "xdotool could not click: $3."
-  sleep 0.3
-}
+# --- Real input (click, from x_session.sh). Coordinates are in the client area; the window adds
+# the menu bar above it.
 
 # Waits for the clipboard to hold EXPECTED, as a paste elsewhere would read it (trailing line
 # breaks included), and fails with what it held instead.
@@ -90,7 +85,7 @@ click $((432 + 8)) $((44 + 8)) 'two-sided printing'
 click $((247 + 30)) $((52 + 13)) 'the last-page field'
 xdotool key ctrl+a || fail "xdotool could not press Ctrl+A."
 xdotool type --delay 50 16 || fail "xdotool could not type in the last-page field."
-sleep 0.3
+wait_until_taken "$window" 'the last page typed'
 echo "done: 4 pages per sheet, two-sided, pages 1 to 16"
 
 # Build the lists (Button2 at 518,142, 161x33).

@@ -176,17 +176,43 @@ CONF
   return 1
 }
 
-# For the end-to-end tests (fail comes from x_session.sh): sets jobs to the ids of the jobs the
-# test queues have written out, once there are COUNT of them and a second more, and fails when
-# there are not COUNT.
+# The jobs that the scheduler still holds or works on, one line each (`lpstat -o`), but for those
+# of the stopped queue, which holds every job. Empty once every job sent has been written out or
+# ended otherwise.
+pending_jobs() {
+  LC_ALL=C timeout 10 lpstat -o 2>&1 | grep -v '^stopped-'
+}
+
+# For the end-to-end tests (fail comes from x_session.sh), once the program has sent its jobs:
+# sets jobs to the ids of the jobs the test queues have written out, once there are COUNT of them
+# and the scheduler holds no other, and fails when there are not COUNT within 60 seconds.
 arrived_jobs() {  # arrived_jobs COUNT WHAT
+  local pending=""
   for _ in $(seq 600); do
-    [ -f "$print_jobs/arrivals" ] && [ "$(wc -l <"$print_jobs/arrivals")" -ge "$1" ] && break
+    pending=$(pending_jobs)
+    [ -z "$pending" ] && [ -f "$print_jobs/arrivals" ] &&
+      [ "$(wc -l <"$print_jobs/arrivals")" -ge "$1" ] && break
     sleep 0.1
   done
-  sleep 1  # a job more, if one were sent, would have come by now
   mapfile -t jobs <"$print_jobs/arrivals" 2>/dev/null
-  [ "${#jobs[@]}" -eq "$1" ] || fail "the print server got the jobs '${jobs[*]}' after $2; expected $1."
+  [ "${#jobs[@]}" -eq "$1" ] && [ -z "$pending" ] ||
+    fail "the print server got the jobs '${jobs[*]}' after $2; expected $1.${pending:+ Not done:
+$pending}"
+}
+
+# For the end-to-end tests, once the program has ended: waits up to 60 seconds for the scheduler
+# to be done with every job it was sent, and fails if any reached the printer.
+expect_no_job() {  # expect_no_job WHAT
+  local pending=""
+  for _ in $(seq 600); do
+    pending=$(pending_jobs)
+    [ -z "$pending" ] && break
+    sleep 0.1
+  done
+  [ -z "$pending" ] || fail "the print server is not done with the jobs of $1 a minute later:
+$pending"
+  [ -s "$print_jobs/arrivals" ] && fail "$1 reached the printer: job $(cat "$print_jobs/arrivals")."
+  return 0
 }
 
 # The options the backend got for job ID, each between blanks.

@@ -35,13 +35,14 @@ wait_for_window() {  # wait_for_window [--fixed-size] PATTERN SECONDS
   return 1
 }
 
-# Prints the id of the program's open drop-down menu, waiting up to 10 seconds for it: a
-# window of the program that the window manager must leave alone (its window type says "menu"
-# only the first time it opens).
-wait_for_menu() {
+# Prints the id of the program's open drop-down menu, other than the menu EXCEPT (a submenu's
+# parent), waiting up to SECONDS (10) for it: a window of the program that the window manager must
+# leave alone (its window type says "menu" only the first time it opens).
+wait_for_menu() {  # wait_for_menu [EXCEPT [SECONDS]]
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq $((${2:-10} * 10))); do
     for w in $(xdotool search --onlyvisible --class '^listoran$' 2>/dev/null); do
+      [ "$w" != "${1:-}" ] || continue
       if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
         echo "$w"
         return 0
@@ -50,6 +51,41 @@ wait_for_menu() {
     sleep 0.1
   done
   return 1
+}
+
+# The darkest grey, from 0 (black) to 100 (white), in the strip of window W that is WIDTH pixels
+# wide from X and 12 high from DY pixels above its bottom: where a control's text stands, drawn
+# black while it is enabled or shows a choice, grey while it is disabled or shows what it waits for.
+darkest_grey() {  # darkest_grey W X DY WIDTH
+  import -window "$1" -gravity SouthWest -crop "$4x12+$2+$(($3 - 12))" +repage -colorspace Gray \
+    -format '%[fx:round(100*minima)]' info: 2>/dev/null
+}
+
+# Waits up to 30 seconds for the text in a strip (see darkest_grey) of window W to be drawn
+# black, the program having painted whatever the input before has changed; fails with WHAT.
+wait_for_black_text() {  # wait_for_black_text W X DY WIDTH WHAT
+  local grey=""
+  # Twice: the input's repaint may wait for the program's next round of events.
+  wait_until_taken "$1" "$5"
+  for _ in $(seq 300); do
+    wait_until_taken "$1" "$5"
+    grey=$(darkest_grey "$1" "$2" "$3" "$4")
+    [ -n "$grey" ] && [ "$grey" -lt 25 ] && return 0
+    sleep 0.1
+  done
+  fail "$5 within 30 seconds (the darkest grey of its text is ${grey:-unknown} of 100)."
+}
+
+# Waits for the print dialog W to have its printers and the chosen printer's papers from the
+# print server: its «Проверить принтер…», which waits for them, is enabled then.
+wait_for_printers_and_papers() {  # wait_for_printers_and_papers W WHAT
+  wait_for_black_text "$1" 20 58 120 "$2 did not get its printers and papers"
+}
+
+# Waits for the printer test's chooser W to list the printers: its printer box shows one instead
+# of its grey «Поиск принтеров…».
+wait_for_printers() {  # wait_for_printers W WHAT
+  wait_for_black_text "$1" 80 58 120 "$2 did not list the printers"
 }
 
 # Sets focused to a window whose name matches PATTERN once it has come up and has the keyboard:
@@ -108,6 +144,24 @@ close_window() {  # close_window CLOSE_TOOL W WHAT
 
 # --- Real input on the main window and its menu.
 
+# Waits up to 30 seconds for the main window to take clicks again after work that kept them away
+# (the window's background work swallows them until it has ended): a click opens the Документ
+# menu then, which Esc closes again. A click swallowed has done nothing, so it is tried again.
+wait_until_window_takes_clicks() {  # wait_until_window_takes_clicks WHAT
+  local popup
+  for _ in $(seq 30); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after $1."
+    xdotool mousemove --window "$window" 155 $((menu / 2)) click 1 ||
+      fail "xdotool could not open the Документ menu."
+    if popup=$(wait_for_menu '' 1); then
+      xdotool key Escape || fail "xdotool could not press Esc in the Документ menu."
+      wait_until_closed "$popup" "the Документ menu, Esc pressed,"
+      return 0
+    fi
+  done
+  fail "the main window took no click within 30 seconds of $1."
+}
+
 # "Документ", the third menu of the menu bar (after "Выход" and "Справка"), then its command
 # number N, counted with Down from a menu opened by a click, which has none chosen yet.
 document_command() {  # document_command N WHAT
@@ -134,7 +188,7 @@ binding_command() {  # binding_command N WHAT
   # Open, save, the preview, the two print commands (disabled ones are passed over) and
   # «Проверить принтер…», then the submenu.
   xdotool key Down Down Down Down Down Down Down Right || fail "xdotool could not open «Переплёт»."
-  sleep 0.5  # the submenu opens
+  wait_for_menu "$popup" >/dev/null || fail "the submenu «Переплёт» did not open for: $2."
   local keys=()
   for _ in $(seq $(($1 - 1))); do keys+=(Down); done
   xdotool key "${keys[@]}" Return || fail "xdotool could not choose: $2."

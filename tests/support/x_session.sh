@@ -4,7 +4,10 @@
 # its main window and what the test reads back (clipboard, window titles).
 #
 # The test sets `work` (a scratch folder) and may set `failure_shot` (a PNG path) before
-# sourcing; processes whose ids it adds to `cleanup_pids` are stopped when it exits.
+# sourcing; processes whose ids it adds to `cleanup_pids` are stopped when it exits. The tests
+# wait for what the program does, never for a guessed time: `wait_until_taken` waits for the
+# program to have taken the input sent to it, with the tool named by LISTORAN_WINDOW_SYNC (see
+# tests/e2e/window_sync_tool.cpp).
 
 xvfb_pid=""
 cleanup_pids=()
@@ -83,7 +86,7 @@ start_program() {  # start_program PROGRAM [ARGUMENT...]
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared."
   done
   [ -n "$window" ] || fail "no visible window titled 'Листоран' within 20 seconds."
-  sleep 0.5  # the first paint
+  wait_until_taken "$window" 'its first paint'
   local height
   height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *\([0-9]*\)$/\1/p')
   [ -n "$height" ] || fail "xwininfo cannot read the size of window $window."
@@ -109,7 +112,22 @@ expect_clean_exit() {  # expect_clean_exit WHAT
 click() {  # click X Y WHAT
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before: $3."
   xdotool mousemove --window "$window" "$1" "$(($2 + menu))" click 1 || fail "xdotool could not click: $3."
-  sleep 0.3
+  wait_until_taken "$window" "$3"
+}
+
+# Waits up to 30 seconds for the program to have handled everything sent to it so far (clicks,
+# keys, window messages) and painted what they changed: window W answers a ping only then. The
+# program ending meanwhile is no failure here; a test that still needs it finds out.
+wait_until_taken() {  # wait_until_taken W WHAT
+  [ -x "${LISTORAN_WINDOW_SYNC:-}" ] ||
+    fail "LISTORAN_WINDOW_SYNC names no window sync tool ('${LISTORAN_WINDOW_SYNC:-}')."
+  "$LISTORAN_WINDOW_SYNC" "$1" 30 2>"$work/sync.log"
+  case $? in
+    0) return 0 ;;
+    # The window closed, or was gone before the ping: the program took the input that closed it.
+    2 | 4) xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0 ;;
+  esac
+  fail "the program did not take $2 within 30 seconds: $(cat "$work/sync.log")"
 }
 
 # Sets clip to the clipboard as a paste elsewhere reads it, trailing line breaks included.
