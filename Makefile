@@ -85,12 +85,13 @@ fuzz-coverage: deps
 # The Debian package, built by debian/rules in a folder of its own, with what it makes (the .deb,
 # its -dbgsym companion, .buildinfo and .changes) collected in build/ instead of the parent folder.
 # Its build runs the engine, sheets and command-line tests unless DEB_BUILD_OPTIONS has nocheck;
-# PACKAGE_NICE may lower its priority.
+# PACKAGE_NICE may lower its priority. dpkg-buildpackage sets the package's own -j: the make
+# flags of `make test`'s parallel run would only make debian/rules warn about their jobserver.
 DEB_NAME = $(shell dpkg-parsechangelog -S Source)_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg-architecture -q DEB_HOST_ARCH)
 package: deps
 	mkdir -p build
-	DEB_BUILD_OPTIONS='$(strip $(DEB_BUILD_OPTIONS))' LISTORAN_DEB_DIR=$(CURDIR)/build \
-	  $(PACKAGE_NICE) dpkg-buildpackage -us -uc -b -j$(JOBS) \
+	MAKEFLAGS= MFLAGS= DEB_BUILD_OPTIONS='$(strip $(DEB_BUILD_OPTIONS))' \
+	  LISTORAN_DEB_DIR=$(CURDIR)/build $(PACKAGE_NICE) dpkg-buildpackage -us -uc -b -j$(JOBS) \
 	  --buildinfo-option=-ubuild --buildinfo-file=build/$(DEB_NAME).buildinfo \
 	  --changes-option=-ubuild --changes-file=build/$(DEB_NAME).changes
 
