@@ -12,34 +12,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
-namespace {
-
-// Whether the window lists PROTOCOL in its WM_PROTOCOLS property.
-bool takesProtocol(Display* display, Window window, Atom protocol) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (XGetWMProtocols(display, window, &protocols, &count) == 0) return false;
-    bool found = false;
-    for (int i = 0; i < count; ++i) found = found || protocols[i] == protocol;
-    XFree(protocols);
-    return found;
-}
-
-}  // namespace
+#include "tests/e2e/x_window.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fputs("usage: listoran-test-close WINDOW\n", stderr);
         return 2;
     }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(argv[1], &end, 0);
-    if (errno != 0 || end == argv[1] || *end != '\0' || id == 0) {
+    unsigned long id = 0;
+    if (!xwindow::parseWindow(argv[1], id)) {
         std::fprintf(stderr, "listoran-test-close: '%s' is no window id\n", argv[1]);
         return 2;
     }
@@ -51,7 +34,7 @@ int main(int argc, char* argv[]) {
     const Window window = id;
     const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    if (!takesProtocol(display, window, wmDeleteWindow)) {
+    if (!xwindow::takesProtocol(display, window, wmDeleteWindow)) {
         std::fprintf(stderr, "listoran-test-close: window 0x%lx does not take WM_DELETE_WINDOW\n",
                      id);
         XCloseDisplay(display);

@@ -14,12 +14,13 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
+
+#include "tests/e2e/x_window.h"
 
 namespace {
 
@@ -32,29 +33,12 @@ int noteError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-bool takesProtocol(Display* display, Window window, Atom protocol) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (XGetWMProtocols(display, window, &protocols, &count) == 0) return false;
-    bool found = false;
-    for (int i = 0; i < count; ++i) found = found || protocols[i] == protocol;
-    XFree(protocols);
-    return found;
-}
-
-bool parseWindow(const char* text, unsigned long& id) {
-    char* end = nullptr;
-    errno = 0;
-    id = std::strtoul(text, &end, 0);
-    return errno == 0 && end != text && *end == '\0' && id != 0;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     unsigned long id = 0;
     double seconds = 30;
-    if (argc < 2 || argc > 3 || !parseWindow(argv[1], id) ||
+    if (argc < 2 || argc > 3 || !xwindow::parseWindow(argv[1], id) ||
         (argc == 3 && (seconds = std::atof(argv[2])) <= 0)) {
         std::fputs("usage: listoran-test-sync WINDOW [SECONDS]\n", stderr);
         return 2;
@@ -69,7 +53,7 @@ int main(int argc, char* argv[]) {
     const Window root = DefaultRootWindow(display);
     const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    if (!takesProtocol(display, window, ping)) {
+    if (!xwindow::takesProtocol(display, window, ping)) {
         XSync(display, False);
         std::fprintf(stderr, "listoran-test-sync: window 0x%lx %s\n", id,
                      g_windowGone ? "is gone" : "takes no _NET_WM_PING");
