@@ -184,10 +184,18 @@ std::optional<sheets::ManualDuplex> runPrinterTest(QWidget* parent, const sheets
         if (!answer) return std::nullopt;
         if (const std::optional<sheets::ManualDuplex> learned =
                 sheets::learnedFrom(tried, *answer)) {
-            keepTestedPrinter(printer, *learned);
-            QMessageBox::information(
-                parent, title,
-                QStringLiteral("Принтер %1 проверен: %2.").arg(name, testedPrinterWords(*learned)));
+            const QString done =
+                QStringLiteral("Принтер %1 проверен: %2.").arg(name, testedPrinterWords(*learned));
+            if (const std::optional<std::string> notKept = keepTestedPrinter(printer, *learned)) {
+                QMessageBox::warning(
+                    parent, title,
+                    done + QStringLiteral(" Но ответ не сохранён (%1): он действует до выхода "
+                                          "из программы, а при следующем запуске этот принтер "
+                                          "снова будет считаться непроверенным.")
+                               .arg(QString::fromStdString(*notKept)));
+            } else {
+                QMessageBox::information(parent, title, done);
+            }
             return learned;
         }
         tried = sheets::otherSideUp(tried);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the printer test found, kept in the program's settings: found again by the printer's
-// uuid when its queue is renamed, by its queue's name when the server gives no uuid, each
-// printer on its own, and gone once forgotten.
+// uuid and its queue's name together, by its queue's name when the server gives no uuid, each
+// printer on its own, gone once forgotten; an answer the settings file does not take says
+// where and why, and holds until the program ends.
 
 #include "document/tested_printers.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 
@@ -50,14 +54,63 @@ private slots:
         QVERIFY(!testedPrinter({"inkjet", false, "urn:uuid:2"}));
     }
 
-    // The printer, not its queue's name: a renamed queue keeps what its test found, and another
-    // queue of the old name is another printer.
-    void aPrinterIsKnownByItsUuid() {
+    // The printer and its queue together: a renamed queue, another queue of the same printer
+    // and a queue of the old name on another printer are all untested; two queues of one
+    // printer keep their answers apart.
+    void aPrinterIsKnownByItsUuidAndQueue() {
         const ManualDuplex kept{false, BacksOrder::Same, true};
-        keepTestedPrinter({"laser", false, "urn:uuid:1"}, kept);
-        QVERIFY(testedPrinter({"office-laser", false, "urn:uuid:1"}) == kept);
+        const ManualDuplex other{true, BacksOrder::Reverse, false};
+        QVERIFY(!keepTestedPrinter({"laser", false, "urn:uuid:1"}, kept));
+        QVERIFY(!testedPrinter({"office-laser", false, "urn:uuid:1"}));
         QVERIFY(!testedPrinter({"laser", false, "urn:uuid:2"}));
-        forgetTestedPrinter({"office-laser", false, "urn:uuid:1"});
+        QVERIFY(!keepTestedPrinter({"laser-duplex", false, "urn:uuid:1"}, other));
+        QVERIFY(testedPrinter({"laser", false, "urn:uuid:1"}) == kept);
+        QVERIFY(testedPrinter({"laser-duplex", false, "urn:uuid:1"}) == other);
+        forgetTestedPrinter({"laser", false, "urn:uuid:1"});
+        QVERIFY(!testedPrinter({"laser", false, "urn:uuid:1"}));
+        QVERIFY(testedPrinter({"laser-duplex", false, "urn:uuid:1"}) == other);
+    }
+
+    // What an earlier version kept by the uuid alone is still found for the queue it names,
+    // and for no other; kept again, it moves to the printer and queue.
+    void anAnswerKeptByTheUuidAloneHoldsForItsQueue() {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("listoran"), QStringLiteral("listoran"));
+        settings.beginGroup(QStringLiteral("testedPrinters/uuid%3Aurn%3Auuid%3A1"));
+        settings.setValue(QStringLiteral("queue"), QStringLiteral("laser"));
+        settings.setValue(QStringLiteral("printedSideUp"), false);
+        settings.setValue(QStringLiteral("backsOrder"), QStringLiteral("same"));
+        settings.setValue(QStringLiteral("turnBacks"), true);
+        settings.endGroup();
+        settings.sync();
+        const ManualDuplex before{false, BacksOrder::Same, true};
+        QVERIFY(testedPrinter({"laser", false, "urn:uuid:1"}) == before);
+        QVERIFY(!testedPrinter({"office-laser", false, "urn:uuid:1"}));
+
+        const ManualDuplex again{true, BacksOrder::Reverse, false};
+        QVERIFY(!keepTestedPrinter({"laser", false, "urn:uuid:1"}, again));
+        QVERIFY(testedPrinter({"laser", false, "urn:uuid:1"}) == again);
+        forgetTestedPrinter({"laser", false, "urn:uuid:1"});
+        QVERIFY(!testedPrinter({"laser", false, "urn:uuid:1"}));
+    }
+
+    // A folder where the settings file should be: the answer is not written, the caller is
+    // told the file and why, and the answer holds until the program ends (or is forgotten).
+    void anAnswerThatCannotBeWrittenSaysSo() {
+        const std::filesystem::path file = settingsFolder.path() / "listoran" / "listoran.conf";
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file);
+        const ManualDuplex kept{false, BacksOrder::Same, false};
+        const std::optional<std::string> notKept =
+            keepTestedPrinter({"laser", false, "urn:uuid:1"}, kept);
+        std::filesystem::remove(file);
+        QVERIFY(notKept.has_value());
+        const QString said = QString::fromStdString(*notKept);
+        QVERIFY2(said.contains(QString::fromStdString(file.string())), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("папка")), qPrintable(said));
+        QVERIFY(testedPrinter({"laser", false, "urn:uuid:1"}) == kept);
+        QVERIFY(!QFile::exists(QString::fromStdString(file.string())));
+        forgetTestedPrinter({"laser", false, "urn:uuid:1"});
         QVERIFY(!testedPrinter({"laser", false, "urn:uuid:1"}));
     }
 
