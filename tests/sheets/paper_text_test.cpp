@@ -28,6 +28,11 @@ TEST(PaperText, ALengthIsMillimetresToATenthWithoutATrailingZero) {
     }
     // Typed in points, as listoran-layout --margin 12pt takes it: 4,233… мм.
     EXPECT_EQ(lengthText(12), "4,2 мм");
+    // A length far past any paper (--margin 99999999999999999999pt) is said as it is, not
+    // wrapped round into a negative one.
+    const std::string huge = millimetres(1e20);
+    EXPECT_EQ(huge.substr(0, 16), "3527777777777777") << huge;
+    EXPECT_EQ(huge.size(), 20u) << huge;
 }
 
 TEST(PaperText, APaperIsNamedWhenTheProgramKnowsItElseGivenByItsSize) {
