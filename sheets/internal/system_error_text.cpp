@@ -2,7 +2,7 @@
 #include "sheets/internal/system_error_text.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace listoran::sheets {
 
@@ -26,8 +26,48 @@ std::string systemErrorText(int errorNumber) {
             return "часть пути — не папка";
         case EIO:
             return "ошибка ввода-вывода";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        case ELOOP:
+            return "слишком много символических ссылок подряд";
+        case ENOMEM:
+            return "не хватило памяти";
+        case EEXIST:
+            return "такой файл уже есть";
+        case ENOTEMPTY:
+            return "папка не пуста";
+        case EBUSY:
+        case ETXTBSY:
+            return "файл занят";
+        case EXDEV:
+            return "файл нельзя переместить на другой диск";
+        case ENXIO:
+        case ENODEV:
+            return "нет такого устройства";
+        case EINVAL:
+            return "недопустимое значение";
+        case EAGAIN:
+            return "ресурс временно недоступен";
+        case EINTR:
+            return "прервано сигналом";
+        case EPIPE:
+        case ECONNRESET:
+            return "соединение разорвано";
+        case ECONNREFUSED:
+            return "в соединении отказано";
+        case ETIMEDOUT:
+            return "время ожидания истекло";
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+            return "сеть недоступна";
+        case EOVERFLOW:
+            return "значение слишком велико";
         default:
-            return std::strerror(errorNumber);
+            // The system's own words would be English amid Russian.
+            return "системная ошибка " + std::to_string(errorNumber);
     }
 }
 

@@ -144,6 +144,23 @@ TEST(PendingFile, TakesANameOfTheLongestLength) {
     }
 }
 
+// A name one longer than the file system takes is refused in the program's own words, not the
+// system's English ones.
+TEST(PendingFile, ANameTooLongIsSaidInTheProgramsWords) {
+    const TempDir dir;
+    const fs::path target = dir.path() / std::string(256, 'n');
+    try {
+        PendingFile file(target, false);
+        write(file, "new");
+        file.commit();
+        FAIL() << "a name of 256 bytes was taken";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.failure(), Failure::CannotWrite);
+        EXPECT_THAT(e.what(), testing::HasSubstr("слишком длинное имя"));
+    }
+    EXPECT_THAT(test::namesIn(dir.path()), testing::IsEmpty());
+}
+
 // A job that fails after one of its files got its name takes that file back, unless it took
 // the place of an older one, which is gone.
 TEST(PendingFile, WithdrawsOnlyAFileThatTookANewName) {
