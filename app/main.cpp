@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/display_check.h"
 #include "app/document_argument.h"
 #include "app/listoran_application.h"
 #include "app/startup_speedups.h"
@@ -14,7 +15,9 @@
 
 int main(int argc, char* argv[]) {
     startup::FontConfigWarmUp fontConfig;
+    DisplayCheck displayCheck;
     ListoranApplication app(argc, argv);
+    displayCheck.connected();
     fontConfig.wait();
     TForm1* Form1 = nullptr;
     try {
