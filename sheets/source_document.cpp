@@ -24,6 +24,7 @@
 #include "sheets/internal/file_version.h"
 #include "sheets/internal/form_fields.h"
 #include "sheets/internal/optional_content.h"
+#include "sheets/internal/page_actions.h"
 #include "sheets/internal/page_orientation.h"
 #include "sheets/internal/system_error_text.h"
 #include "sheets/page_view.h"
@@ -368,6 +369,10 @@ void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FIL
                                      std::to_string(kMaxPageTreeDepth) + " уровней");
             }
             resultPages.addPage(source, false);
+        }
+        // Pages for printing, as the sheets are: no actions, no attached files.
+        for (QPDFPageObjectHelper& page : resultPages.getAllPages()) {
+            dropActionsAndAttachments(page.getObjectHandle());
         }
         // What the document hides in print stays hidden in its pages printed from here.
         QPDFObjectHandle optionalContent = printedOptionalContent(

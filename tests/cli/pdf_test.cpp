@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <sstream>
 #include <thread>
@@ -153,6 +154,65 @@ TEST(PdfJob, WritesTheSourcePagesOfEachSideInListOrder) {
             EXPECT_THAT(names(dir.path()), testing::ElementsAre("doc-front.pdf", "doc.pdf"));
         }
     }
+}
+
+// Pages printed from --pdf carry what the page shows and nothing that runs or is carried
+// along: no page or field actions (JavaScript, Launch, URI), no link's action, no attached
+// file, as the sheets carry none. The page itself, its link rectangle included, stays.
+TEST(PdfJob, WritesPagesWithoutActionsOrAttachedFiles) {
+    const TempDir dir;
+    const fs::path input = dir.path() / "doc.pdf";
+    makePdf(input, 2);
+    {
+        QPDF pdf;
+        pdf.processFile(input.c_str());
+        const auto action = [&pdf](const char* type, const char* key, const char* value) {
+            return pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                std::string("<< /Type /Action /S /") + type + " /" + key + " " + value + " >>"));
+        };
+        QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getObjectHandle();
+        page.replaceKey("/AA", QPDFObjectHandle::parse("<< >>"));
+        page.getKey("/AA").replaceKey("/O", action("JavaScript", "JS", "(app.alert 1)"));
+        QPDFObjectHandle file = pdf.newStream("attached");
+        file.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/EmbeddedFile"));
+        QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+        const auto annotation = [&](const std::string& text) {
+            annots.appendItem(pdf.makeIndirectObject(QPDFObjectHandle::parse(text)));
+            return annots.getArrayItem(annots.getArrayNItems() - 1);
+        };
+        annotation("<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] >>")
+            .replaceKey("/A", action("URI", "URI", "(http://example.org/)"));
+        annotation("<< /Type /Annot /Subtype /Link /Rect [60 10 90 50] >>")
+            .replaceKey("/A", action("Launch", "F", "(evil.sh)"));
+        QPDFObjectHandle attachment = annotation(
+            "<< /Type /Annot /Subtype /FileAttachment /Rect [10 60 50 90] /FS << /Type /Filespec "
+            "/F (a.txt) >> >>");
+        attachment.getKey("/FS").replaceKey("/EF", QPDFObjectHandle::parse("<< >>"));
+        attachment.getKey("/FS").getKey("/EF").replaceKey("/F", file);
+        annotation("<< /Type /Annot /Subtype /Widget /Rect [10 100 50 120] /FT /Btn /T (b) >>")
+            .replaceKey("/AA", QPDFObjectHandle::parse("<< >>"));
+        page.replaceKey("/Annots", annots);
+        QPDFWriter writer(pdf, (dir.path() / "with-actions.pdf").c_str());
+        writer.write();
+    }
+    const RunResult r = runIn(dir.path(), {"--pdf", "with-actions.pdf", "-n", "2", "1", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QPDF written;
+    written.processFile((dir.path() / "with-actions-front.pdf").c_str());
+    int links = 0;
+    for (QPDFObjectHandle object : written.getAllObjects()) {
+        QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+        if (!dict.isDictionary()) continue;
+        EXPECT_FALSE(dict.hasKey("/A")) << object.unparse();
+        EXPECT_FALSE(dict.hasKey("/AA")) << object.unparse();
+        EXPECT_FALSE(dict.hasKey("/JS")) << object.unparse();
+        EXPECT_FALSE(dict.hasKey("/EF")) << object.unparse();
+        EXPECT_NE(dict.getKey("/Type").unparse(), "/EmbeddedFile") << object.unparse();
+        EXPECT_NE(dict.getKey("/Subtype").unparse(), "/FileAttachment") << object.unparse();
+        if (dict.getKey("/Subtype").unparse() == "/Link") ++links;
+    }
+    EXPECT_EQ(links, 2);
+    EXPECT_EQ(sourcePages(dir.path() / "with-actions-front.pdf"), (std::vector<int>{1, 2}));
 }
 
 TEST(PdfJob, WritesBesideTheInputOrIntoTheOutputFolder) {
