@@ -27,6 +27,7 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::NotInDocument:
         case Failure::BadPaper:
         case Failure::NothingToPrint:
+        case Failure::TooManySides:
         case Failure::FolderInTheWay:
         case Failure::TargetIsSource:
             break;

@@ -24,6 +24,7 @@ enum class Failure {
     TargetIsSource,   // a file to be written is the document itself, by any of its names
     CannotWrite,      // a file or its folder cannot be written
     NothingToPrint,   // the sides asked for have no page
+    TooManySides,     // a print job would hold more sides than one job may (kMaxPrintedSides)
     PrintSystem,      // the print service is not running or cannot be reached
     NoPrinters,       // the print service knows no printer at all
     UnknownPrinter,   // no printer of that name

@@ -275,6 +275,17 @@ int printSheets(const PrintService& printing, const SheetJob& job, SourceDocumen
     // repeated.
     std::vector<ImposedSide> sides;
     const int copies = job.options().copies;
+    const auto printed = static_cast<std::int64_t>(oneSet.size()) * std::max(copies, 1);
+    if (printed > kMaxPrintedSides) {
+        throw SheetError(Failure::TooManySides,
+                         "в задании было бы " + std::to_string(printed) +
+                             " сторон листов (в комплекте: " + std::to_string(oneSet.size()) +
+                             ", комплектов: " + std::to_string(copies) +
+                             "), а в одном задании "
+                             "программа печатает не больше " +
+                             std::to_string(kMaxPrintedSides) +
+                             ": уменьшите число копий или напечатайте часть листов");
+    }
     sides.reserve(oneSet.size() * static_cast<std::size_t>(std::max(copies, 1)));
     for (int copy = 0; copy < copies; ++copy) {
         sides.insert(sides.end(), oneSet.begin(), oneSet.end());

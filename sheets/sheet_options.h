@@ -24,6 +24,9 @@ namespace listoran::sheets {
 
 // The most sets of sheets one job takes: all of them are imposed into its one document.
 inline constexpr int kMaxCopies = 999;
+// The most sheet sides one print job holds, all copies together: a job made whole before it is
+// sent must fit in memory (100,000 sides of 999 copies would take some 68 GB).
+inline constexpr std::int64_t kMaxPrintedSides = 100000;
 
 // The sides that one document or print job holds.
 enum class SheetSet {

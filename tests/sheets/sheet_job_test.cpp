@@ -369,6 +369,28 @@ TEST_F(WriteSheets, PrintingSidesWithoutPagesIsRefusedBeforeAnyPrinterIsAsked) {
     EXPECT_TRUE(printing.jobs.empty());
 }
 
+// A job of more sides than one job may hold, copies included, is refused before a page is
+// made or a printer asked, saying the figure and the limit; one at the limit is printed.
+TEST_F(WriteSheets, PrintingMoreSidesThanAJobHoldsIsRefusedBeforeAnyPageIsMade) {
+    SourceDocument source((m_dir.path() / "book.pdf").string());
+    SheetJob job = bookletJob(source);  // two fronts a set
+    job.setOptions({.copies = kMaxCopies});
+    KeptJobs printing(m_out.path());
+    EXPECT_EQ(printSheets(printing.service(), job, source, "office", SheetSet::Fronts), 1);
+    const SheetJob big(layoutOf({1, 200000, 2, false}), source.path(), source.pageCount());
+    SheetJob many = big;
+    many.setOptions({.copies = 2});
+    try {
+        printSheets(printing.service(), many, source, "office", SheetSet::Fronts);
+        ADD_FAILURE() << "printed";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.failure(), Failure::TooManySides);
+        EXPECT_THAT(e.what(), testing::HasSubstr("200000 сторон листов"));
+        EXPECT_THAT(e.what(), testing::HasSubstr("не больше 100000"));
+    }
+    EXPECT_EQ(printing.jobs.size(), 1u);
+}
+
 // What the print service is handed: one job named after the set, on the job's paper, one-sided
 // or the duplex document over the edge its sheets turn on, its document the set's sides as
 // often as the copies ask, the backs' lines in the order asked.
