@@ -192,7 +192,9 @@ TEST(PdfJob, WritesPagesWithoutActionsOrAttachedFiles) {
         annotation("<< /Type /Annot /Subtype /Widget /Rect [10 100 50 120] /FT /Btn /T (b) >>")
             .replaceKey("/AA", QPDFObjectHandle::parse("<< >>"));
         page.replaceKey("/Annots", annots);
-        QPDFWriter writer(pdf, (dir.path() / "with-actions.pdf").c_str());
+        // QPDFWriter keeps the name it is given until it writes.
+        const std::string output = (dir.path() / "with-actions.pdf").string();
+        QPDFWriter writer(pdf, output.c_str());
         writer.write();
     }
     const RunResult r = runIn(dir.path(), {"--pdf", "with-actions.pdf", "-n", "2", "1", "2"});
