@@ -32,7 +32,6 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const Window window = id;
-    const Atom wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     if (!xwindow::takesProtocol(display, window, wmDeleteWindow)) {
         std::fprintf(stderr, "listoran-test-close: window 0x%lx does not take WM_DELETE_WINDOW\n",
@@ -40,13 +39,7 @@ int main(int argc, char* argv[]) {
         XCloseDisplay(display);
         return 1;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = wmProtocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event = xwindow::protocolMessage(display, window, wmDeleteWindow, CurrentTime);
     const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     XCloseDisplay(display);

@@ -67,13 +67,7 @@ int main(int argc, char* argv[]) {
     // A token of this ping, which the answer carries back; 32 bits go over the wire.
     const long token =
         (static_cast<long>(getpid()) ^ static_cast<long>(std::time(nullptr))) & 0x7fffffff;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = wmProtocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = token;
+    XEvent event = xwindow::protocolMessage(display, window, ping, token);
     event.xclient.data.l[2] = static_cast<long>(window);
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
