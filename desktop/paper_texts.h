@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Papers and lengths as the windows show them: the sheets' one formatter (paper_text.h), as
-// Qt text, so that a dialog, the preview and an error say the same «4,2 мм».
+// Papers, lengths and the sheets' other words as the windows show them: the sheets' one
+// formatter (paper_text.h, binding_text.h), as Qt text, so that a dialog, the menu, the preview
+// and an error say the same «4,2 мм», «Слева».
 
 #include <QString>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "sheets/paper_text.h"
 
 namespace listoran::desktop {
+
+// A text of the sheets' (UTF-8, as all their words are) as Qt text.
+inline QString sheetsText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // "A4 (210 × 297 мм)"; for a paper the program has no name of its own for, its size after
 // `name` when one is given: "4x6 (101,6 × 152,4 мм)".

@@ -23,6 +23,7 @@
 #include "document/printer_check.h"
 #include "document/tested_printers.h"
 #include "sheets/binding_text.h"
+#include "sheets/cups_printing.h"
 #include "sheets/paper_size.h"
 #include "sheets/sheet_error.h"
 #include "sheets/sheet_job.h"
@@ -40,8 +41,6 @@ double marginMm(double points) {
     const double tenths = std::ceil(points / sheets::kPointsPerMm * 10 - 1e-6);
     return std::clamp(tenths / 10, 0.0, kMaxMarginMm);
 }
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 
@@ -111,8 +110,9 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_binding->setObjectName(QStringLiteral("bindingBox"));
     const sheets::Binding binding = backsOfFronts ? last->options.binding : request.binding;
     for (const sheets::BindingText& choice : sheets::kBindingTexts) {
-        m_binding->addItem(text(choice.shown), static_cast<int>(choice.binding));
-        m_binding->setItemData(m_binding->count() - 1, text(choice.hint), Qt::ToolTipRole);
+        m_binding->addItem(desktop::sheetsText(choice.shown), static_cast<int>(choice.binding));
+        m_binding->setItemData(m_binding->count() - 1, desktop::sheetsText(choice.hint),
+                               Qt::ToolTipRole);
         if (choice.binding == binding) m_binding->setCurrentIndex(m_binding->count() - 1);
     }
     m_binding->setEnabled(request.twoSided && !backsOfFronts);

@@ -22,6 +22,7 @@
 
 #include "desktop/application_title.h"
 #include "desktop/background_work.h"
+#include "desktop/paper_texts.h"
 #include "engine/core/printable_text.h"
 #include "sheets/binding_text.h"
 #include "ui/document_module_loader.h"
@@ -34,6 +35,7 @@
 using listoran::Layout;
 using listoran::Side;
 using listoran::desktop::runInBackground;
+using listoran::desktop::sheetsText;
 using listoran::document::PrintSettings;
 using listoran::sheets::Binding;
 
@@ -71,10 +73,6 @@ QString shownName(const std::string& name) {
 }
 
 QString shownName(const QString& name) { return shownName(fileSystemName(name)); }
-
-QString shownText(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // The Документ menu's action for an edge, by which tests find it.
 QString bindingActionName(Binding binding) {
@@ -116,12 +114,12 @@ void TForm1::connectDocumentMenu() {
     bindingMenu->setObjectName(QStringLiteral("BindingMenu"));
     m_bindings = new QActionGroup(bindingMenu);
     for (const listoran::sheets::BindingText& edge : listoran::sheets::kBindingTexts) {
-        QAction* action = bindingMenu->addAction(shownText(edge.shown));
+        QAction* action = bindingMenu->addAction(sheetsText(edge.shown));
         action->setObjectName(bindingActionName(edge.binding));
         action->setCheckable(true);
         action->setChecked(edge.binding == m_binding);
-        action->setStatusTip(shownText(edge.hint));
-        action->setToolTip(shownText(edge.hint));
+        action->setStatusTip(sheetsText(edge.hint));
+        action->setToolTip(sheetsText(edge.hint));
         action->setData(static_cast<int>(edge.binding));
         m_bindings->addAction(action);
         connect(action, &QAction::triggered, this, [this, binding = edge.binding] {
@@ -191,7 +189,7 @@ void TForm1::openDocument(const QString& path) {
         // A choice the window made for another document goes.
         const listoran::sheets::DocumentBinding binding =
             listoran::sheets::documentBinding(m_document->mostPagesLandscape(), m_chosenBinding);
-        setBinding(binding.binding, shownText(binding.reason));
+        setBinding(binding.binding, sheetsText(binding.reason));
         // One paragraph for each warning, each a sentence of its own.
         for (const std::string& warning : m_document->warnings()) {
             QString text = QString::fromStdString(warning);
