@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop/cancel_token.h"
-#include "sheets/cups_printing.h"
+#include "sheets/print_service.h"
 #include "sheets/sheet_error.h"
 
 namespace listoran::desktop {

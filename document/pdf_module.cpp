@@ -11,6 +11,7 @@
 #include "document/sheet_preview.h"
 #include "document/stack_move.h"
 #include "engine/core/printable_text.h"
+#include "sheets/cups_printing.h"
 
 namespace listoran::document {
 namespace {

@@ -19,7 +19,7 @@
 #include "desktop/cancel_token.h"
 #include "desktop/printer_chooser.h"
 #include "document/document_module.h"
-#include "sheets/cups_printing.h"
+#include "sheets/print_service.h"
 #include "sheets/sheet_error.h"
 
 class QCheckBox;

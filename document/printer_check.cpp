@@ -20,6 +20,7 @@
 #include "document/stack_move.h"
 #include "document/tested_printers.h"
 #include "engine/core/printable_text.h"
+#include "sheets/cups_printing.h"
 #include "sheets/sheet_error.h"
 #include "sheets/sheet_options.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "document/print_settings_dialog.h"
-#include "sheets/cups_printing.h"
 #include "sheets/manual_duplex.h"
 #include "sheets/paper_size.h"
+#include "sheets/print_service.h"
 
 class QWidget;
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "sheets/binding.h"
-#include "sheets/cups_printing.h"
 #include "sheets/manual_duplex.h"
+#include "sheets/print_service.h"
 
 namespace listoran::document {
 

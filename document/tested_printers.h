@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "sheets/cups_printing.h"
 #include "sheets/manual_duplex.h"
+#include "sheets/print_service.h"
 
 namespace listoran::document {
 

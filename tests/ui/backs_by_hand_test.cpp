@@ -26,6 +26,7 @@
 #include <set>
 
 #include "document/tested_printers.h"
+#include "sheets/cups_printing.h"
 #include "tests/support/document_window.h"
 #include "tests/support/main_window_controls.h"
 #include "tests/support/modal_answers.h"
