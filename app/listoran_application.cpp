@@ -20,7 +20,7 @@ bool ListoranApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        errorreport::show(QString::fromUtf8(e.what()));
+        errorreport::show(errorreport::errorText(e));
         return false;
     }
 }

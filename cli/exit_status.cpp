@@ -18,6 +18,8 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::PrinterRefuses:
         case Failure::SendFailed:
             return {kExitPrintFailed, error.what()};
+        case Failure::OutOfMemory:
+            return {kExitOutOfMemory, error.what()};
         case Failure::NotFound:
         case Failure::CannotRead:
         case Failure::NotPdf:

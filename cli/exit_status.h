@@ -14,6 +14,7 @@ inline constexpr int kExitWriteFailed = 1;  // the output could not be written
 inline constexpr int kExitBadInput = 2;     // bad command line or unusable input file
 inline constexpr int kExitPagesLost = 3;    // a two-sided job that would leave pages out
 inline constexpr int kExitPrintFailed = 4;  // the printing system did not take the job
+inline constexpr int kExitOutOfMemory = 5;  // memory ran short, whatever the input
 
 // A job that cannot be done: the one-line message (without the program's name) and the status.
 class JobError : public std::runtime_error {

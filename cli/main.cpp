@@ -11,6 +11,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "cli/usage.h"
 #include "engine/core/errors.h"
 #include "engine/core/printable_text.h"
+#include "sheets/memory_shortage.h"
 
 namespace {
 
@@ -127,6 +129,8 @@ int main(int argc, char* argv[]) {
         return fail(kExitPagesLost, e.what());
     } catch (const JobError& e) {
         return fail(e.status(), e.what());
+    } catch (const std::bad_alloc&) {
+        return fail(kExitOutOfMemory, sheets::outOfMemory().what());
     } catch (const std::exception& e) {
         return fail(kExitWriteFailed, std::string("внутренняя ошибка: ") + e.what());
     }

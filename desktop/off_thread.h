@@ -10,9 +10,11 @@
 #include <QPromise>
 #include <QThreadPool>
 #include <memory>
+#include <new>
 #include <utility>
 #include <variant>
 
+#include "sheets/memory_shortage.h"
 #include "sheets/progress.h"
 #include "sheets/sheet_error.h"
 
@@ -39,6 +41,8 @@ void askOffThread(QObject* context, Question question, Use use) {
             promise->addResult(Answer<T>(std::in_place_index<0>, question()));
         } catch (const sheets::SheetError& e) {
             promise->addResult(Answer<T>(std::in_place_index<1>, e));
+        } catch (const std::bad_alloc&) {
+            promise->addResult(Answer<T>(std::in_place_index<1>, sheets::outOfMemory()));
         } catch (const std::exception& e) {
             promise->addResult(
                 Answer<T>(std::in_place_index<1>,

@@ -31,6 +31,7 @@ enum class Failure {
     PrinterRefuses,   // the printer is stopped, takes no jobs, or refused this one
     SendFailed,       // the job could not be sent whole
     Cancelled,        // the progress callback asked to stop
+    OutOfMemory,      // memory ran short, whatever the document (memory_shortage.h)
 };
 
 class SheetError : public std::runtime_error {

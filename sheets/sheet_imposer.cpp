@@ -26,6 +26,7 @@
 #include "sheets/internal/optional_content.h"
 #include "sheets/internal/page_orientation.h"
 #include "sheets/internal/system_error_text.h"
+#include "sheets/memory_shortage.h"
 #include "sheets/page_view.h"
 #include "sheets/paper_text.h"
 #include "sheets/sheet_error.h"
@@ -682,48 +683,55 @@ struct SheetImposer::Impl {
     // Runs body, a whole write, with its failures told in the program's words.
     template <typename Body>
     bool withMessages(const std::string& outName, Body body) {
-        try {
-            return body();
-        } catch (const Cancelled&) {
-            return false;
-        } catch (const OutputFailed& e) {
-            throw SheetError(Failure::CannotWrite, "не удалось записать " + quotedPath(outName) +
-                                                       ": " + systemErrorText(e.error));
-        } catch (const SheetError&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            unreadableSource();
-        }
+        const std::string doing = outName.empty() ? "сделать листы из " + quotedPath(sourceName)
+                                                  : "записать " + quotedPath(outName);
+        return tellingMemoryShortage(doing, [&] {
+            try {
+                return body();
+            } catch (const Cancelled&) {
+                return false;
+            } catch (const OutputFailed& e) {
+                throw SheetError(
+                    Failure::CannotWrite,
+                    "не удалось записать " + quotedPath(outName) + ": " + systemErrorText(e.error));
+            } catch (const SheetError&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                unreadableSource();
+            }
+        });
     }
 };
 
 SheetImposer::SheetImposer(QPDF& source, std::string sourceName, const SheetSettings& settings)
     : m_impl(std::make_unique<Impl>(source, std::move(sourceName), settings)) {
-    try {
-        // Filled-in form fields print by their appearances, made here when the form asks a
-        // viewer to make them; annotations in an optional content group stay in it on the
-        // sheets, where they stand over their pages (see makeAnnotationsForm).
-        makeFieldAppearances(source);
-        keepAnnotationsInTheirGroups(source);
-        m_impl->pages = source.getAllPages();
-        m_impl->forms.resize(m_impl->pages.size());
-        m_impl->ownStreamForms.resize(m_impl->pages.size());
-        if (settings.options.turnPages) {
-            m_impl->mostLandscape =
-                settings.mostLandscape
-                    ? *settings.mostLandscape
-                    : mostPagesLandscape(m_impl->pages, settings.firstPage,
-                                         settings.lastPage > 0
-                                             ? settings.lastPage
-                                             : static_cast<std::int32_t>(m_impl->pages.size()));
+    tellingMemoryShortage("сделать листы из " + quotedPath(m_impl->sourceName), [&] {
+        try {
+            // Filled-in form fields print by their appearances, made here when the form asks a
+            // viewer to make them; annotations in an optional content group stay in it on the
+            // sheets, where they stand over their pages (see makeAnnotationsForm).
+            makeFieldAppearances(source);
+            keepAnnotationsInTheirGroups(source);
+            m_impl->pages = source.getAllPages();
+            m_impl->forms.resize(m_impl->pages.size());
+            m_impl->ownStreamForms.resize(m_impl->pages.size());
+            if (settings.options.turnPages) {
+                m_impl->mostLandscape =
+                    settings.mostLandscape
+                        ? *settings.mostLandscape
+                        : mostPagesLandscape(m_impl->pages, settings.firstPage,
+                                             settings.lastPage > 0
+                                                 ? settings.lastPage
+                                                 : static_cast<std::int32_t>(m_impl->pages.size()));
+            }
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            m_impl->unreadableSource();
         }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        m_impl->unreadableSource();
-    }
+    });
 }
 
 SheetImposer::~SheetImposer() = default;

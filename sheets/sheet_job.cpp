@@ -11,6 +11,7 @@
 
 #include "engine/core/document_layout.h"
 #include "engine/core/printable_text.h"
+#include "sheets/memory_shortage.h"
 #include "sheets/output_files.h"
 #include "sheets/pending_file.h"
 #include "sheets/sheet_error.h"
@@ -301,8 +302,9 @@ int printSheets(const PrintService& printing, const SheetJob& job, SourceDocumen
     throwIfCancelled(imposer.write(sides, document, partOf(progress, 0, 1, 2)));
     source.checkUnchanged();
     const PrintJob printJob{job.name(set), job.options().paper, printedSides(job, set)};
-    const std::optional<int> id =
-        printing.printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
+    const std::optional<int> id = tellingMemoryShortage("отправить задание на принтер", [&] {
+        return printing.printPdf(printer, printJob, document, partOf(progress, 1, 2, 2));
+    });
     throwIfCancelled(id.has_value());
     return *id;
 }

@@ -27,6 +27,7 @@
 #include "sheets/internal/page_actions.h"
 #include "sheets/internal/page_orientation.h"
 #include "sheets/internal/system_error_text.h"
+#include "sheets/memory_shortage.h"
 #include "sheets/page_view.h"
 #include "sheets/sheet_error.h"
 
@@ -224,34 +225,38 @@ SourceDocument::SourceDocument(const std::string& path) : m_impl(std::make_uniqu
     m_impl->path = path;
     QPDF& pdf = m_impl->pdf;
     pdf.setSuppressWarnings(true);
-    try {
-        // Opened here, checked, and read by qpdf from the same open file.
-        auto input = std::make_shared<FileInput>(path, openInputFile(path));
-        m_impl->version = std::make_unique<FileVersion>(input->descriptor());
-        pdf.processInputSource(input);
-        // Opened without a password, an encrypted document has only an owner password, which
-        // guards its permissions. The sheets exist to be printed.
-        if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
-            throw SheetError(Failure::PrintForbidden,
-                             "печать документа " + quotedPath(path) +
-                                 " запрещена его автором, а листы из него делаются для печати");
+    tellingMemoryShortage("прочитать " + quotedPath(path), [&] {
+        try {
+            // Opened here, checked, and read by qpdf from the same open file.
+            auto input = std::make_shared<FileInput>(path, openInputFile(path));
+            m_impl->version = std::make_unique<FileVersion>(input->descriptor());
+            pdf.processInputSource(input);
+            // Opened without a password, an encrypted document has only an owner password, which
+            // guards its permissions. The sheets exist to be printed.
+            if (pdf.isEncrypted() && !pdf.allowPrintLowRes()) {
+                throw SheetError(Failure::PrintForbidden,
+                                 "печать документа " + quotedPath(path) +
+                                     " запрещена его автором, а листы из него делаются для печати");
+            }
+            checkPageTreeDepth(pdf, path);
+            m_impl->pages = pdf.getAllPages();
+            checkContents();
+            giveEveryPageASize();
+            findFieldsNotShown();
+        } catch (const SheetError&) {
+            throw;
+        } catch (const QPDFSystemError& e) {
+            throw SheetError(Failure::CannotRead, "не удалось прочитать " + quotedPath(path) +
+                                                      ": " + systemErrorText(e.getErrno()));
+        } catch (const QPDFExc& e) {
+            if (e.getErrorCode() == qpdf_e_password) encrypted(path);
+            notPdf(path);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            notPdf(path);
         }
-        checkPageTreeDepth(pdf, path);
-        m_impl->pages = pdf.getAllPages();
-        checkContents();
-        giveEveryPageASize();
-        findFieldsNotShown();
-    } catch (const SheetError&) {
-        throw;
-    } catch (const QPDFSystemError& e) {
-        throw SheetError(Failure::CannotRead, "не удалось прочитать " + quotedPath(path) + ": " +
-                                                  systemErrorText(e.getErrno()));
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password) encrypted(path);
-        notPdf(path);
-    } catch (const std::exception&) {
-        notPdf(path);
-    }
+    });
 }
 
 // qpdf reads objects when they are first used: a damaged object the pages need would otherwise
@@ -352,51 +357,56 @@ const std::vector<std::string>& SourceDocument::fieldsNotShown() const {
 
 void SourceDocument::writePages(const std::vector<std::int32_t>& pages, std::FILE* out,
                                 const std::string& outName) {
-    try {
-        QPDF result;
-        result.setSuppressWarnings(true);
-        result.emptyPDF();
-        QPDFPageDocumentHelper resultPages(result);
-        std::map<QPDFObjGen, int> heights;
-        for (std::int32_t page : pages) {
-            QPDFPageObjectHelper source(m_impl->pages.at(static_cast<std::size_t>(page - 1)));
-            if (nestsDeeperThan(source.getObjectHandle(), kMaxPageTreeDepth, heights)) {
-                throw SheetError(Failure::NotPdf,
-                                 "страницу " + std::to_string(page) + " документа " +
-                                     quotedPath(m_impl->path) +
-                                     " не удалось прочитать: её объекты вложены друг в друга "
-                                     "глубже " +
-                                     std::to_string(kMaxPageTreeDepth) + " уровней");
+    tellingMemoryShortage("записать " + quotedPath(outName), [&] {
+        try {
+            QPDF result;
+            result.setSuppressWarnings(true);
+            result.emptyPDF();
+            QPDFPageDocumentHelper resultPages(result);
+            std::map<QPDFObjGen, int> heights;
+            for (std::int32_t page : pages) {
+                QPDFPageObjectHelper source(m_impl->pages.at(static_cast<std::size_t>(page - 1)));
+                if (nestsDeeperThan(source.getObjectHandle(), kMaxPageTreeDepth, heights)) {
+                    throw SheetError(Failure::NotPdf,
+                                     "страницу " + std::to_string(page) + " документа " +
+                                         quotedPath(m_impl->path) +
+                                         " не удалось прочитать: её объекты вложены друг в друга "
+                                         "глубже " +
+                                         std::to_string(kMaxPageTreeDepth) + " уровней");
+                }
+                resultPages.addPage(source, false);
             }
-            resultPages.addPage(source, false);
+            // Pages for printing, as the sheets are: no actions, no attached files.
+            for (QPDFPageObjectHelper& page : resultPages.getAllPages()) {
+                dropActionsAndAttachments(page.getObjectHandle());
+            }
+            // What the document hides in print stays hidden in its pages printed from here.
+            QPDFObjectHandle optionalContent = printedOptionalContent(
+                m_impl->pdf,
+                [&result](QPDFObjectHandle group) { return result.copyForeignObject(group); });
+            if (!optionalContent.isNull()) {
+                result.getRoot().replaceKey("/OCProperties", optionalContent);
+            }
+            QPDFWriter writer(result, outName.c_str(), out, false);
+            // The pages keep the permissions their author gave them, as the imposed sheets do.
+            if (m_impl->pdf.isEncrypted()) writer.copyEncryptionParameters(m_impl->pdf);
+            writer.setMinimumPDFVersion(m_impl->pdf.getVersionAsPDFVersion());
+            writer.write();
+        } catch (const SheetError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            const int error = errno;
+            if (std::ferror(out) != 0) {
+                throw SheetError(
+                    Failure::CannotWrite,
+                    "не удалось записать " + quotedPath(outName) + ": " + systemErrorText(error));
+            }
+            throw SheetError(Failure::NotPdf, "не удалось прочитать страницы из " +
+                                                  quotedPath(m_impl->path) + ": файл повреждён");
         }
-        // Pages for printing, as the sheets are: no actions, no attached files.
-        for (QPDFPageObjectHelper& page : resultPages.getAllPages()) {
-            dropActionsAndAttachments(page.getObjectHandle());
-        }
-        // What the document hides in print stays hidden in its pages printed from here.
-        QPDFObjectHandle optionalContent = printedOptionalContent(
-            m_impl->pdf,
-            [&result](QPDFObjectHandle group) { return result.copyForeignObject(group); });
-        if (!optionalContent.isNull()) {
-            result.getRoot().replaceKey("/OCProperties", optionalContent);
-        }
-        QPDFWriter writer(result, outName.c_str(), out, false);
-        // The pages keep the permissions their author gave them, as the imposed sheets do.
-        if (m_impl->pdf.isEncrypted()) writer.copyEncryptionParameters(m_impl->pdf);
-        writer.setMinimumPDFVersion(m_impl->pdf.getVersionAsPDFVersion());
-        writer.write();
-    } catch (const SheetError&) {
-        throw;
-    } catch (const std::exception&) {
-        const int error = errno;
-        if (std::ferror(out) != 0) {
-            throw SheetError(Failure::CannotWrite, "не удалось записать " + quotedPath(outName) +
-                                                       ": " + systemErrorText(error));
-        }
-        throw SheetError(Failure::NotPdf, "не удалось прочитать страницы из " +
-                                              quotedPath(m_impl->path) + ": файл повреждён");
-    }
+    });
 }
 
 std::string repairNote(const SourceDocument& source) {

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <new>
+
+#include "sheets/memory_shortage.h"
 
 namespace errorreport {
 
@@ -25,6 +28,13 @@ void show(const QString& message) {
                     reportText(message), QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("errorReport"));
     box.exec();
+}
+
+QString errorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return QString::fromUtf8(listoran::sheets::outOfMemory().what());
+    }
+    return QString::fromUtf8(error.what());
 }
 
 }  // namespace errorreport

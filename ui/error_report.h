@@ -23,13 +23,17 @@ void setApplicationTitle(const QString& title);
 // Shows the report, modal to the active window, and returns when the user closed it.
 void show(const QString& message);
 
+// What an error says to the user: its message, or that memory ran short (std::bad_alloc's own
+// text names a type).
+QString errorText(const std::exception& error);
+
 // Runs an event handler; an error that escapes it is reported here.
 template <typename Handler>
 void run(Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& e) {
-        show(QString::fromUtf8(e.what()));
+        show(errorText(e));
     }
 }
 

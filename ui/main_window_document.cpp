@@ -61,7 +61,7 @@ decltype(auto) withContext(const QString& context, Step&& step) {
         return step();
     } catch (const std::exception& e) {
         throw std::runtime_error(
-            (context + QStringLiteral(": ") + QString::fromUtf8(e.what())).toStdString());
+            (context + QStringLiteral(": ") + errorreport::errorText(e)).toStdString());
     }
 }
 

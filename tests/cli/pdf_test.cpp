@@ -814,5 +814,33 @@ TEST(PdfJob, ReportsWhatItMayNotOpenAsNotPermitted) {
     }
 }
 
+// Memory that runs short is said as that, with a status of its own, not as a damaged file or a
+// document without pages, whichever way the document is written; nothing is written. A build
+// with AddressSanitizer ends the program itself when an allocation fails, so the limit is tried
+// on other builds only.
+TEST(PdfJob, SaysThatMemoryRanShortNotThatTheFileIsDamaged) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program on a failed allocation";
+#endif
+    const TempDir dir;
+    makeMemoryHeavyPdf(dir.path() / "heavy.pdf", 1'000'000);
+    const std::vector<std::string> jobs[] = {{"--pdf", "heavy.pdf"},
+                                             {"--impose", "heavy.pdf", "-n", "4", "-2"}};
+    for (const std::vector<std::string>& args : jobs) {
+        SCOPED_TRACE(args.front());
+        RunSettings limited;
+        limited.workingDir = dir.path();
+        limited.memoryLimit = 100L << 20;
+        const RunResult r = runProgram(args, limited);
+        EXPECT_EQ(r.status, 5);
+        EXPECT_EQ(r.err, "listoran-layout: не хватило памяти, чтобы прочитать «heavy.pdf»\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+    // With the memory it needs, the same document is written: it is sound.
+    RunSettings unlimited;
+    unlimited.workingDir = dir.path();
+    EXPECT_EQ(runProgram(jobs[0], unlimited).status, 0);
+}
+
 }  // namespace
 }  // namespace listoran::cli::test

@@ -154,22 +154,23 @@ done
 # A run that opens a PDF document as "Open with" does is ended with «Выход». The document's
 # name in the title shows that the installed program found its document module and read the
 # file with it.
-# A sound one-page PDF, its cross-reference table counted here: one without it opens too, but
-# with a warning that it was repaired.
-leaflet="%PDF-1.4"$'\n'
-offsets=()
-number=1
-for object in '<< /Type /Catalog /Pages 2 0 R >>' '<< /Type /Pages /Kids [3 0 R] /Count 1 >>' \
-  '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>'; do
-  offsets+=("${#leaflet}")
-  leaflet+="$number 0 obj $object endobj"$'\n'
-  number=$((number + 1))
-done
-xref=${#leaflet}
-leaflet+="xref"$'\n'"0 $number"$'\n'"0000000000 65535 f "$'\n'
-for offset in "${offsets[@]}"; do leaflet+="$(printf '%010d 00000 n ' "$offset")"$'\n'; done
-leaflet+="trailer << /Size $number /Root 1 0 R >>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
-printf '%s' "$leaflet" >"$work/leaflet.pdf"
+# A sound PDF of one page, its cross-reference table counted here: one without it opens too, but
+# with a warning that it was repaired. Anything more in the page's dictionary comes after it.
+write_leaflet() {  # write_leaflet FILE [PAGE KEYS]
+  local pdf="%PDF-1.4"$'\n' offsets=() number=1 object xref offset
+  for object in '<< /Type /Catalog /Pages 2 0 R >>' '<< /Type /Pages /Kids [3 0 R] /Count 1 >>' \
+    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] ${2:-}>>"; do
+    offsets+=("${#pdf}")
+    pdf+="$number 0 obj $object endobj"$'\n'
+    number=$((number + 1))
+  done
+  xref=${#pdf}
+  pdf+="xref"$'\n'"0 $number"$'\n'"0000000000 65535 f "$'\n'
+  for offset in "${offsets[@]}"; do pdf+="$(printf '%010d 00000 n ' "$offset")"$'\n'; done
+  pdf+="trailer << /Size $number /Root 1 0 R >>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
+  printf '%s' "$pdf" >"$1"
+}
+write_leaflet "$work/leaflet.pdf"
 start_from_entry "$work/leaflet.pdf"
 wait_for_window "leaflet.pdf — $title" ||
   fail "no window titled 'leaflet.pdf — $title' when started with a PDF document."
@@ -198,6 +199,14 @@ status=$?
 [ $status -eq 4 ] && grep -q 'служба печати' <<<"$printed" ||
   fail "$layout --print without a print server gave status $status: $printed"
 echo "ok: $layout loads its printing module when it prints"
+# Memory that runs short is said as that, not as a damaged file: a leaflet whose page holds a
+# million numbers, which take some 270 MB to read, within 100 MB of address space.
+(LC_ALL=C write_leaflet "$work/heavy.pdf" "/Heavy [$(yes 0 | head -n 1000000 | tr '\n' ' ')] ")
+printed=$(cd "$work" && ulimit -v 102400 && "$layout" --impose heavy.pdf -n 4 -2 2>&1)
+status=$?
+[ $status -eq 5 ] && [ "$printed" = 'listoran-layout: не хватило памяти, чтобы прочитать «heavy.pdf»' ] ||
+  fail "$layout --impose within 100 MB gave status $status: $printed"
+echo "ok: $layout says that memory ran short"
 
 # --- Purging: every file the package installed goes; shared folders such as
 # /usr/share/man/man1 stay.

@@ -166,6 +166,15 @@ void makeNestedForms(const std::filesystem::path& path, int depth) {
     writeObjects(path, objects);
 }
 
+void makeMemoryHeavyPdf(const std::filesystem::path& path, int elements) {
+    std::string zeros;
+    zeros.reserve(static_cast<std::size_t>(elements) * 2);
+    for (int i = 0; i < elements; ++i) zeros += "0 ";
+    writeObjects(
+        path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Heavy [" + zeros + "] >>"});
+}
+
 void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages) {
     const std::filesystem::path changed = path.string() + ".changed";
     {

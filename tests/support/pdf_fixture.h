@@ -37,6 +37,10 @@ void makeDeepPageTree(const std::filesystem::path& path, int depth);
 // forms in all, the last one empty.
 void makeNestedForms(const std::filesystem::path& path, int depth);
 
+// A sound document of one blank page whose dictionary holds an array of `elements` zeros: a few
+// megabytes of file that qpdf needs about 270 bytes of memory per element to read.
+void makeMemoryHeavyPdf(const std::filesystem::path& path, int elements);
+
 // Removes the media box of the given pages (numbers from 1) of a document that makePdf made:
 // they have no size of their own then.
 void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages);

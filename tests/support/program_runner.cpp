@@ -65,6 +65,11 @@ RunningProgram::RunningProgram(const std::vector<std::string>& args, const RunSe
                                static_cast<rlim_t>(settings.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
+        if (settings.memoryLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(settings.memoryLimit),
+                               static_cast<rlim_t>(settings.memoryLimit)};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         // The alarm stays set across exec.
         if (settings.timeLimit > 0) ::alarm(settings.timeLimit);
         ::execvp(argv[0], argv.data());

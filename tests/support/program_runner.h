@@ -23,6 +23,7 @@ struct RunSettings {
     bool stdoutReaderGone = false;     // standard output is a pipe that nobody reads any more
     long fileSizeLimit = -1;           // bytes a file may grow to (RLIMIT_FSIZE); -1: no limit
     unsigned timeLimit = 0;            // seconds until SIGALRM ends the program; 0: none
+    long memoryLimit = -1;             // bytes of address space (RLIMIT_AS); -1: no limit
     // A command that runs the program, its arguments before the program's path; searched for
     // in PATH. Empty: the program is run directly.
     std::vector<std::string> launcher;
