@@ -460,6 +460,10 @@ sheets::SheetOptions sheetOptions(const Options& options,
         sheet.margin = *options.margin;
     } else {
         sheet.margin = printer ? sheets::SheetOptions::printerMargin(*printer, sheet.paper) : 0;
+        if (options.printer && !sheets::SheetOptions::marginLeavesRoom(sheet.margin, sheet.paper)) {
+            throw sheets::SheetOptions::printerMarginLeavesNoRoom(*options.printer, sheet.margin,
+                                                                  sheet.paper, "--margin");
+        }
     }
     return sheet;
 }

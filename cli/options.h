@@ -78,7 +78,8 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 // The options the sheets of an --impose job are made with: options.sheet, with the paper and
 // the margin given. Those not given are, printing, the printer's (`printer`: what it offers):
 // its default paper, else the locale's, and the margin it cannot print on that paper; writing
-// files (no `printer`), the locale's paper and no margin.
+// files (no `printer`), the locale's paper and no margin. A printer's margin that leaves no room
+// for pages on the paper is a sheets::SheetError that names it as the printer's.
 sheets::SheetOptions sheetOptions(const Options& options,
                                   const std::optional<sheets::PrinterPapers>& printer);
 

@@ -32,8 +32,9 @@ namespace listoran::document {
 
 namespace {
 
-// The widest margin a printer could ask for, in millimetres.
-constexpr double kMaxMarginMm = 50;
+// The widest margin the box takes, in millimetres: wider than any printer's margin, so that the
+// box shows a printer's as it is; one that leaves no room on the paper is said under the box.
+constexpr double kMaxMarginMm = 1000;
 
 // A printer's unprintable margin as the margin box shows it: in millimetres, rounded up to its
 // tenths, so that nothing is placed where the printer cannot print.
@@ -104,6 +105,11 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
         m_margin->setToolTip(QStringLiteral("Те же, что у лицевых сторон"));
     }
 
+    m_marginRoom = new QLabel(this);
+    m_marginRoom->setObjectName(QStringLiteral("marginRoomLine"));
+    m_marginRoom->setWordWrap(true);
+    m_marginRoom->setVisible(false);
+
     // The backs are laid out for the edge and the margin the fronts were.
     const bool backsOfFronts = m_backsOfFronts;
     m_binding = new QComboBox(this);
@@ -162,6 +168,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     form->addRow(m_turnBacks);
     form->addRow(QStringLiteral("Копий:"), m_copies);
     form->addRow(QStringLiteral("Поля:"), m_margin);
+    form->addRow(QString(), m_marginRoom);
     form->addRow(QStringLiteral("Переплёт:"), m_binding);
     if (!request.bindingReason.empty() && m_binding->isEnabled()) {
         auto* reason = new QLabel(QString::fromStdString(request.bindingReason), this);
@@ -174,6 +181,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     form->addRow(testButtons);
     form->addRow(buttons);
     connect(m_paper, &QComboBox::currentIndexChanged, this, [this] { showPaperMargin(); });
+    connect(m_margin, &QDoubleSpinBox::valueChanged, this, [this] { showMarginRoom(); });
 
     showTested();
     setBusy(true);
@@ -191,6 +199,7 @@ void PrintSettingsDialog::accept() {
         m_print->setEnabled(false);
         return;
     }
+    if (!marginLeavesRoom()) return;
     QDialog::accept();
 }
 
@@ -199,7 +208,12 @@ void PrintSettingsDialog::setBusy(bool busy) {
     setProperty("busy", busy);
     // The test prints on the chosen paper: once the printer's papers are known.
     m_testPrinter->setEnabled(!busy && chosenPrinter().has_value());
-    if (!busy && m_acceptWhenReady) QDialog::accept();
+    if (!busy && m_acceptWhenReady) {
+        m_acceptWhenReady = false;
+        m_print->setEnabled(true);
+        accept();
+        showMarginRoom();
+    }
 }
 
 void PrintSettingsDialog::printersListed() {
@@ -228,6 +242,34 @@ sheets::PaperSize PrintSettingsDialog::chosenPaper() const {
 
 void PrintSettingsDialog::showPaperMargin() {
     m_margin->setValue(marginMm(sheets::SheetOptions::printerMargin(m_offered, chosenPaper())));
+    showMarginRoom();
+}
+
+bool PrintSettingsDialog::marginLeavesRoom() const {
+    const sheets::PaperSize paper = chosenPaper();
+    // No paper yet: nothing to say about it.
+    return paper.width <= 0 || paper.height <= 0 ||
+           sheets::SheetOptions::marginLeavesRoom(m_margin->value() * sheets::kPointsPerMm, paper);
+}
+
+void PrintSettingsDialog::showMarginRoom() {
+    const bool room = marginLeavesRoom();
+    m_marginRoom->setVisible(!room);
+    if (!m_acceptWhenReady) m_print->setEnabled(room);
+    if (room) return;
+    const sheets::PaperSize paper = chosenPaper();
+    const double printers = sheets::SheetOptions::printerMargin(m_offered, paper);
+    const std::optional<sheets::Printer> printer = chosenPrinter();
+    const std::string why = printer && printers > 0 && marginMm(printers) == m_margin->value()
+                                ? sheets::SheetOptions::printerMarginLeavesNoRoom(
+                                      printer->name, printers, paper, "«Поля»")
+                                      .what()
+                                : sheets::SheetOptions::marginLeavesNoRoom(
+                                      m_margin->value() * sheets::kPointsPerMm, paper)
+                                      .what();
+    QString text = QString::fromStdString(why);
+    text[0] = text[0].toUpper();
+    m_marginRoom->setText(text + u'.');
 }
 
 void PrintSettingsDialog::askPapers() {

@@ -71,6 +71,10 @@ private:
     sheets::PaperSize chosenPaper() const;
     // The margin the chosen paper needs on this printer.
     void showPaperMargin();
+    // Whether the margin leaves room for pages on the chosen paper; when not, the line under it
+    // says why (the printer's margin named as the printer's) and «Печать» waits.
+    bool marginLeavesRoom() const;
+    void showMarginRoom();
     void offerDuplex(bool printerCan);
     // The chosen printer as the server listed it.
     std::optional<sheets::Printer> chosenPrinter() const;
@@ -84,6 +88,7 @@ private:
     QCheckBox* m_turnBacks;
     QSpinBox* m_copies;
     QDoubleSpinBox* m_margin;
+    QLabel* m_marginRoom;
     QComboBox* m_binding;
     QCheckBox* m_duplex;
     QPushButton* m_print;

@@ -334,10 +334,8 @@ struct SheetImposer::Impl {
           sheet(sheetBox(grid, settings.options.paper)),
           margin(settings.options.margin),
           turnPages(settings.options.turnPages) {
-        if (!(margin >= 0) || 2 * margin >= std::min(sheet.width, sheet.height)) {
-            throw SheetError(Failure::BadPaper, "поля " + lengthText(margin) +
-                                                    " на каждом краю листа " + sizeText(sheet) +
-                                                    " не оставляют места для страниц");
+        if (!SheetOptions::marginLeavesRoom(margin, sheet)) {
+            throw SheetOptions::marginLeavesNoRoom(margin, sheet);
         }
     }
 

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/sheet_options.h"
 
+#include <algorithm>
+
+#include "engine/core/printable_text.h"
+#include "sheets/paper_text.h"
+
 namespace listoran::sheets {
 
 SheetOptions SheetOptions::forSheets(bool twoSided) const {
@@ -40,6 +45,24 @@ double SheetOptions::printerMargin(const PrinterPapers& offered, const PaperSize
         }
     }
     return 0;
+}
+
+bool SheetOptions::marginLeavesRoom(double margin, const PaperSize& paper) {
+    return margin >= 0 && 2 * margin < std::min(paper.width, paper.height);
+}
+
+SheetError SheetOptions::marginLeavesNoRoom(double margin, const PaperSize& paper) {
+    return SheetError(Failure::BadPaper, "поля " + lengthText(margin) + " на каждом краю листа " +
+                                             sizeText(paper) + " не оставляют места для страниц");
+}
+
+SheetError SheetOptions::printerMarginLeavesNoRoom(const std::string& printer, double margin,
+                                                   const PaperSize& paper, const std::string& way) {
+    return SheetError(Failure::BadPaper,
+                      "принтер " + quotedText(printer) + " не печатает ближе " +
+                          lengthText(margin) + " к краю бумаги " + sizeText(paper) +
+                          ": места для страниц на листе не остаётся; задайте поля сами (" + way +
+                          ")");
 }
 
 }  // namespace listoran::sheets

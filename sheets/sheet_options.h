@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/layout.h"
@@ -19,6 +20,7 @@
 #include "sheets/manual_duplex.h"
 #include "sheets/paper_size.h"
 #include "sheets/print_service.h"
+#include "sheets/sheet_error.h"
 
 namespace listoran::sheets {
 
@@ -89,6 +91,14 @@ struct SheetOptions {
     // The margin a printer needs on `paper`: the widest edge it cannot print on that paper,
     // either way round; none when it does not offer the paper.
     static double printerMargin(const PrinterPapers& offered, const PaperSize& paper);
+    // Whether `margin` on every edge of `paper` leaves room for pages, and the failure when it
+    // does not.
+    static bool marginLeavesRoom(double margin, const PaperSize& paper);
+    static SheetError marginLeavesNoRoom(double margin, const PaperSize& paper);
+    // The failure of a printer whose own margin leaves no room on `paper`: named as the
+    // printer's, with `way`, how the user sets a margin of their own instead.
+    static SheetError printerMarginLeavesNoRoom(const std::string& printer, double margin,
+                                                const PaperSize& paper, const std::string& way);
 
     friend bool operator==(const SheetOptions&, const SheetOptions&) = default;
 };

@@ -417,5 +417,28 @@ TEST(SheetOptions, ThePaperAndMarginNotGivenAreThePrintersElseTheLocalesAndNone)
     }
 }
 
+// A printer's own margin that leaves no room for pages on its paper is named as the printer's,
+// with the way round it; a margin given on the command line is the user's to answer for.
+TEST(SheetOptions, APrintersMarginThatLeavesNoRoomIsNamedAsThePrinters) {
+    constexpr sheets::PaperSize kA5{148 * sheets::kPointsPerMm, 210 * sheets::kPointsPerMm};
+    const sheets::PrinterPapers narrow{
+        {{"iso_a5_148x210mm", "A5", kA5, true, 80 * sheets::kPointsPerMm}}, kA5, false};
+    const auto options = [](std::vector<std::string> more) {
+        std::vector<std::string> args{"--impose", "doc.pdf", "--print", "office"};
+        args.insert(args.end(), more.begin(), more.end());
+        return std::get<Options>(parseOptions(args));
+    };
+    try {
+        sheetOptions(options({}), narrow);
+        ADD_FAILURE() << "the printer's margin was taken";
+    } catch (const sheets::SheetError& e) {
+        EXPECT_EQ(e.failure(), sheets::Failure::BadPaper);
+        EXPECT_STREQ(e.what(),
+                     "принтер «office» не печатает ближе 80 мм к краю бумаги 148 × 210 мм: "
+                     "места для страниц на листе не остаётся; задайте поля сами (--margin)");
+    }
+    EXPECT_EQ(sheetOptions(options({"--margin", "5mm"}), narrow).margin, 5 * sheets::kPointsPerMm);
+}
+
 }  // namespace
 }  // namespace listoran::cli
