@@ -6,13 +6,15 @@
 # answered «А», its arrow to the same edge as the "1"'s. The program is ended and started again
 # with a booklet: its backs must come in the order that answer means, the fronts' own. Then, in
 # the print dialog, «Забыть» and «Проверить принтер…», answered «Б», its arrow to the opposite
-# edge: the backs that follow come in the back list's order, each turned by 180°. Every button
-# is a real click.
+# edge, with the settings file unwritable by then: the message says the answer is not kept, and
+# the backs that follow come in the back list's order, each turned by 180°. Every button is a
+# real click.
 #
 # Screenshots are left in the working folder for people to look at: the move
 # (backs_by_hand_move.png), the question (backs_by_hand_question.png), the print dialog of a
 # tested printer (backs_by_hand_print_dialog.png), the move after a booklet's fronts
-# (backs_by_hand_fronts_sent.png), and the whole screen at each (backs_by_hand_*_screen.png).
+# (backs_by_hand_fronts_sent.png), the message of an answer that could not be kept
+# (backs_by_hand_not_kept.png), and the whole screen at each (backs_by_hand_*_screen.png).
 #
 # Usage: backs_by_hand.sh PROGRAM TEST_PDF_TOOL
 # Exit code 77 (skipped) when not run as root, which the print server needs, or when no X server
@@ -64,8 +66,8 @@ screenshot() {  # screenshot W NAME
 
 # The test's two jobs have gone once the move shows: «Напечатать обороты» clicked; then the
 # question answered with its picture N, and the message of what was found closed with its OK.
-# The first time, the move and the question are screenshot.
-answer_printer_test() {  # answer_printer_test N WHAT
+# The first time, the move and the question are screenshot; the message is, as SHOT, if given.
+answer_printer_test() {  # answer_printer_test N WHAT [SHOT]
   wait_for_focus '^Переложите стопку$' "move of the test sheets ($2)"
   local move=$focused
   [ -f "$shots/backs_by_hand_move.png" ] || screenshot "$move" backs_by_hand_move
@@ -77,6 +79,7 @@ answer_printer_test() {  # answer_printer_test N WHAT
   click_test_answer "$question" "$1" "answer $1 of the question ($2)"
   wait_until_closed "$question" "the question ($2)"
   wait_for_message "the printer test ($2)"
+  [ -z "${3:-}" ] || screenshot "$message" "$3"
   click_last_button "$message" "OK in the message of what the test found ($2)"
   wait_until_closed "$message" "the message of what the test found ($2)"
 }
@@ -172,8 +175,14 @@ dialog=$focused
 wait_for_printers_and_papers "$dialog" 'the print dialog to test again'
 click_forget_printer_button "$dialog" "«Забыть» in the print dialog"
 wait_until_taken "$dialog" "«Забыть» in the print dialog"
+# From here a folder stands where the settings file was: the answer cannot be kept. The message
+# says so (its OK a real click), and the answer holds for the rest of the run: the backs below.
+settings_file="$XDG_CONFIG_HOME/listoran/listoran.conf"
+[ -f "$settings_file" ] || fail "the first test's answer was not kept in $settings_file."
+rm "$settings_file" && mkdir "$settings_file" || fail "cannot put a folder in place of $settings_file."
 click_test_printer_button "$dialog" "«Проверить принтер…» in the print dialog"
-answer_printer_test 4 'from the print dialog'
+answer_printer_test 4 'from the print dialog' backs_by_hand_not_kept
+[ -d "$settings_file" ] || fail "the folder in place of $settings_file went."
 # The print dialog has the keyboard again, its line saying what was found.
 click_print_button "$dialog" "«Печать» in the print dialog after the test"
 wait_until_closed "$dialog" "the print dialog after the test"

@@ -6,9 +6,14 @@
 
 #include "document/tested_printers.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,7 +41,10 @@ private:
 
 private slots:
     void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path().c_str()));
+        // A child of aSettingsFileOfTheSuperusersSaysSo uses its parent's settings.
+        const QByteArray parents = qgetenv("LISTORAN_TEST_AS_ANOTHER_USER");
+        qputenv("XDG_CONFIG_HOME",
+                parents.isEmpty() ? QFile::encodeName(settingsFolder.path().c_str()) : parents);
     }
 
     void init() { forgetAll(); }
@@ -112,6 +120,54 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromStdString(file.string())));
         forgetTestedPrinter({"laser", false, "urn:uuid:1"});
         QVERIFY(!testedPrinter({"laser", false, "urn:uuid:1"}));
+    }
+
+    // A settings file left by the superuser (`sudo listoran` once): the user's program reads it
+    // but may not write it. The answer is said not to be kept, with the file and why, and holds
+    // until the program ends. Run as the user nobody in a child: the superuser writes anything.
+    void aSettingsFileOfTheSuperusersSaysSo() {
+        if (qEnvironmentVariableIsSet("LISTORAN_TEST_AS_ANOTHER_USER")) {
+            const ManualDuplex kept{true, BacksOrder::Same, true};
+            const std::optional<std::string> notKept =
+                keepTestedPrinter({"laser", false, "urn:uuid:1"}, kept);
+            QVERIFY(notKept.has_value());
+            std::puts(notKept->c_str());
+            QVERIFY(testedPrinter({"laser", false, "urn:uuid:1"}) == kept);
+            return;
+        }
+        if (::geteuid() != 0) QSKIP("runs a child as the user nobody, which only root can do");
+        const std::filesystem::path file = settingsFolder.path() / "listoran" / "listoran.conf";
+        if (!QFile::exists(QStringLiteral("/usr/bin/setpriv"))) QSKIP("needs setpriv");
+        namespace fs = std::filesystem;
+        fs::create_directories(file.parent_path());
+        {
+            QFile settings(QString::fromStdString(file.string()));
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[other]\nkept=1\n");
+        }
+        for (const fs::path& p : {settingsFolder.path(), file.parent_path()}) {
+            fs::permissions(p, fs::perms(0755));
+        }
+        fs::permissions(file, fs::perms(0644));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LISTORAN_TEST_AS_ANOTHER_USER"),
+                           QString::fromStdString(settingsFolder.path().string()));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("/usr/bin/setpriv"),
+                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("aSettingsFileOfTheSuperusersSaysSo")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+        QVERIFY2(out.contains(QString::fromStdString(file.string())), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("нет прав")), qPrintable(out));
+        QFile settings(QString::fromStdString(file.string()));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), QByteArray("[other]\nkept=1\n"));
+        fs::remove(file);
     }
 
     // Without a uuid, by the queue's name, still found once the server gives the uuid, then
