@@ -190,7 +190,8 @@ TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
         listed.emplace_back(printer.name, printer.isDefault);
     EXPECT_THAT(listed, UnorderedElementsAre(std::pair{"test", true}, std::pair{"stopped", false},
                                              std::pair{"rejecting", false}, std::pair{"pdf", false},
-                                             std::pair{"duplex", false}));
+                                             std::pair{"duplex", false}, std::pair{"label", false},
+                                             std::pair{"roll", false}));
 }
 
 // Each queue carries the server's printer-uuid, which stays with the printer when its queue is
@@ -216,12 +217,31 @@ TEST_F(PrintThroughCups, ListsAPrintersPapersWithItsDefault) {
     }
     EXPECT_THAT(sizes, UnorderedElementsAre(std::pair(612, 792), std::pair(595, 842),
                                             std::pair(842, 1191)));
-    ASSERT_TRUE(papers.defaultPaper);
-    EXPECT_TRUE(samePaper(*papers.defaultPaper, kPaperLetter));
 
     const auto [failure, message] = printError([] { printerPapers("missing"); });
     EXPECT_EQ(failure, Failure::UnknownPrinter);
     EXPECT_THAT(message, HasSubstr("принтер «missing» не найден"));
+}
+
+// A printer's default paper is its own, a custom size too: one that its PPD makes up, which the
+// server calls "unknown", and one that the server names as IPP does. A queue that names none
+// has none.
+TEST_F(PrintThroughCups, APrintersDefaultPaperIsItsOwnCustomSizesIncluded) {
+    const std::pair<const char*, std::optional<PaperSize>> cases[] = {
+        {"pdf", kPaperLetter},
+        {"duplex", kPaperA4},
+        {"label", PaperSize{100 * kPointsPerMm, 150 * kPointsPerMm}},
+        {"roll", PaperSize{80 * kPointsPerMm, 120 * kPointsPerMm}},
+        {"test", std::nullopt},
+    };
+    for (const auto& [printer, expected] : cases) {
+        SCOPED_TRACE(printer);
+        const std::optional<PaperSize> paper = printerPapers(printer).defaultPaper;
+        ASSERT_EQ(paper.has_value(), expected.has_value());
+        if (paper) {
+            EXPECT_TRUE(samePaper(*paper, *expected)) << paper->width << " × " << paper->height;
+        }
+    }
 }
 
 // What a printer says of its sheets' two sides and of the edges of each paper it cannot print
@@ -596,7 +616,8 @@ TEST_F(PrintedSheets, EachJobArrivesAsItsSheetsWhateverTheQueuesDefaults) {
     }
 }
 
-// Without --paper the sheets are made for the paper the printer holds by default.
+// Without --paper the sheets are made for the paper the printer holds by default, a custom size
+// too, and the job asks for that paper.
 TEST_F(PrintedSheets, WithoutAPaperTheSheetsAreMadeForThePrintersDefault) {
     const std::vector<TextPage> letter =
         written("book-sheets-front.pdf", {"-2", "-n4", "--paper", "letter"});
@@ -604,6 +625,32 @@ TEST_F(PrintedSheets, WithoutAPaperTheSheetsAreMadeForThePrintersDefault) {
     ASSERT_NE(id, 0);
     EXPECT_TRUE(sameSheets(arrived(id, letter), letter));
     EXPECT_EQ(backendOptions(id).at("media"), "na_letter_8.5x11in");
+
+    const std::pair<const char*, PaperSize> custom[] = {
+        {"label", {100 * kPointsPerMm, 150 * kPointsPerMm}},
+        {"roll", {80 * kPointsPerMm, 120 * kPointsPerMm}},
+    };
+    const auto isPaper = [](double width, double height, const PaperSize& paper) {
+        return samePaper({width, height}, paper) || samePaper({height, width}, paper);
+    };
+    for (const auto& [printer, paper] : custom) {
+        SCOPED_TRACE(printer);
+        const int job = printed({"-2", "-n4", "--print", printer, "--side", "front"});
+        ASSERT_NE(job, 0);
+        const std::vector<TextPage> sheets =
+            readTextPages(*jobsFolder() / (std::to_string(job) + ".pdf"));
+        EXPECT_EQ(sheets.size(), 4u);
+        for (const TextPage& sheet : sheets) {
+            EXPECT_TRUE(isPaper(sheet.width, sheet.height, paper))
+                << sheet.width << " × " << sheet.height;
+        }
+        const std::string media = backendOptions(job).at("media");
+        const pwg_media_t* asked = pwgMediaForPWG(media.c_str());
+        ASSERT_NE(asked, nullptr) << media;
+        EXPECT_TRUE(isPaper(asked->width / 100.0 * kPointsPerMm,
+                            asked->length / 100.0 * kPointsPerMm, paper))
+            << media;
+    }
 }
 
 // The duplex document turns over the edge its sheets turn on, and over the other one when the

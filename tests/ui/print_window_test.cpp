@@ -272,7 +272,8 @@ private slots:
         const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
         QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
         offered.sort();
-        QCOMPARE(offered, QStringList({"duplex", "pdf", "rejecting", "stopped", "test"}));
+        QCOMPARE(offered,
+                 QStringList({"duplex", "label", "pdf", "rejecting", "roll", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
         const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
         QCOMPARE(paper.toList().mid(0, 2), QVariantList({locale.width, locale.height}));
@@ -331,6 +332,42 @@ private slots:
         QVERIFY(!copiesEnabled);
         const QStringList backList({"8|9", "6|11", "4|13", "2|15"});
         QCOMPARE(backSheets, backList + backList);
+    }
+
+    // A printer whose default paper is a custom size has it chosen: one that its PPD makes up,
+    // among the PPD's named sizes, and one that a queue without papers of its own names, among
+    // the program's.
+    void theDialogChoosesAPrintersCustomDefaultPaper() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        const struct {
+            const char* printer;
+            QString paper;
+            double width;  // millimetres
+            double height;
+        } cases[] = {
+            {"label", QStringLiteral("100 × 150 мм"), 100, 150},
+            {"roll", QStringLiteral("80 × 120 мм"), 80, 120},
+        };
+        for (const auto& k : cases) {
+            QString chosen;
+            QVariantList size;
+            ModalAnswers answers;
+            answers.then([&](QWidget* dialog) {
+                choose(dialog, QString::fromLatin1(k.printer));
+                const auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
+                chosen = paper->currentText();
+                size = paper->currentData().toList();
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+            form->PrintFrontsClick();
+            QCOMPARE(chosen, k.paper);
+            QCOMPARE(size.size(), 2);
+            QVERIFY2(listoran::sheets::samePaper({size[0].toDouble(), size[1].toDouble()},
+                                                 {k.width * listoran::sheets::kPointsPerMm,
+                                                  k.height * listoran::sheets::kPointsPerMm}),
+                     k.printer);
+        }
     }
 
     // Beside the printer and the paper, the dialog offers the margin that the chosen paper needs
