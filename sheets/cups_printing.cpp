@@ -137,6 +137,9 @@ public:
 
     // Whether the caller asked to stop.
     bool cancelled() const { return m_cancelled; }
+    // Whether a wait was given up, for the caller or for the time: libcups may then report the
+    // request that it broke off as a success.
+    bool brokenOff() const { return m_cancelled || m_timedOut; }
     Clock::duration remaining() const {
         return std::max(Clock::duration::zero(), m_deadline - Clock::now());
     }
@@ -501,6 +504,45 @@ private:
     bool m_sent = false;
 };
 
+// Whether the server has cancelled or aborted the job: an administrator's cancel while the job is
+// sent fails neither its document nor its end, and only the job's state tells. The server is asked
+// on a connection of its own, which a document broken off halfway leaves usable; one that does not
+// answer in the time left is taken not to have cancelled it.
+bool cancelledOnServer(const ServerCall& call, cups_dest_t* dest, int id) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(call.remaining());
+    if (left.count() <= 0) return false;
+    try {
+        const ServerCall ask({}, left);
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+        char local[HTTP_MAX_URI];
+        if (uri == nullptr) {
+            httpAssembleURIf(HTTP_URI_CODING_ALL, local, sizeof local, "ipp", nullptr, "localhost",
+                             ippPort(), "/printers/%s", dest->name);
+            uri = local;
+        }
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "job-state");
+        const std::unique_ptr<ipp_t, decltype(&ippDelete)> response(
+            cupsDoRequest(ask.http(), request, "/"), &ippDelete);
+        if (!response || failed(ippGetStatusCode(response.get()))) return false;
+        ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+        if (state == nullptr) return false;
+        const int value = ippGetInteger(state, 0);
+        return value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED;
+    } catch (const SheetError&) {
+        return false;
+    }
+}
+
+[[noreturn]] void serverCancelled() {
+    throw SheetError(Failure::ServerCancelled, "задание отменено на сервере печати");
+}
+
 std::optional<int> sendDocument(const std::string& printer, const PrintJob& printJob,
                                 std::int64_t total, const NextPiece& nextPiece,
                                 const Progress& progress) {
@@ -531,6 +573,7 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
     const auto sendFailed = [&]() -> std::optional<int> {
         if (call.cancelled()) return std::nullopt;
         call.checkServer();
+        if (cancelledOnServer(call, dest.get(), jobId)) serverCancelled();
         throw SheetError(Failure::SendFailed, "не удалось отправить задание на принтер " +
                                                   quotedText(printer) + ": " + lastError());
     };
@@ -548,8 +591,12 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
         call.setProgressShown(sent, shownTotal(sent));
         if (!call.goOn()) return std::nullopt;
     }
-    if (failed(cupsFinishDestDocument(http, dest.get(), info.get()))) return sendFailed();
+    if (failed(cupsFinishDestDocument(http, dest.get(), info.get())) || call.brokenOff()) {
+        return sendFailed();
+    }
+    // Sent whole: a cancel from now on is the server's alone.
     job.markSent();
+    if (cancelledOnServer(call, dest.get(), jobId)) serverCancelled();
     return jobId;
 }
 

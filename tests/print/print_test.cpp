@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -29,6 +30,7 @@
 
 #include "sheets/cups_printing.h"
 #include "sheets/sheet_error.h"
+#include "tests/support/held_print_server.h"
 #include "tests/support/numbered_pdf.h"
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/print_queue.h"
@@ -762,6 +764,75 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         ASSERT_TRUE(waitForArrival(*following));
         EXPECT_THAT(arrivals(), Not(Contains(broken)));
     }
+}
+
+// A job that the administrator cancels on the server while it is sent fails neither its document
+// nor its end: it is said to be cancelled there all the same, not sent.
+TEST_F(PrintThroughCups, AJobCancelledOnTheServerAsItIsSentIsSaidToBe) {
+    const Document large = makeDocument(m_scratch.path(), "large.pdf", 4, 200'000);
+    for (const Sender& sender : kSenders) {
+        SCOPED_TRACE(sender.name);
+        bool cancelled = false;
+        const Progress cancelAfterAPiece = [&](std::int64_t sent, std::int64_t) {
+            if (sent > 0 && !cancelled) {
+                cancelled = true;
+                EXPECT_EQ(std::system("cancel -a test"), 0);
+            }
+            return true;
+        };
+        const auto [failure, message] =
+            printError([&] { sender.send("test", "Брошюра", large, cancelAfterAPiece); });
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(failure, Failure::ServerCancelled);
+        EXPECT_EQ(message, "задание отменено на сервере печати");
+        EXPECT_THAT(activeJobs(), testing::IsEmpty());
+    }
+}
+
+// listoran-layout --print, started against the stand-in server `held`.
+std::unique_ptr<RunningProgram> printingThrough(const HeldPrintServer& held,
+                                                const fs::path& document) {
+    const ScopedVariable server("CUPS_SERVER", held.path().string());
+    return std::make_unique<RunningProgram>(std::vector<std::string>{
+        "--impose", document.string(), "--paper", "a4", "--print", "test"});
+}
+
+// Cancels what a failed test left in the queue, which would hold up the tests after it.
+struct QueueCleared {
+    ~QueueCleared() {
+        if (!activeJobs().empty()) {
+            EXPECT_EQ(std::system("cancel -a test"), 0);
+        }
+    }
+};
+
+// listoran-layout --print whose job the administrator cancels on the server halfway through
+// its document: the print system's status, and why.
+TEST_F(PrintThroughCups, TheProgramSaysThatTheServerCancelledItsJob) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    HeldPrintServer held(m_scratch.path(), std::getenv("CUPS_SERVER"));
+    const auto program = printingThrough(held, document.file);
+    ASSERT_TRUE(held.waitUntilHeld()) << "no document was sent";
+    EXPECT_EQ(std::system("cancel -a test"), 0);
+    held.release();
+    const RunResult r = program->wait();
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(r.err, "listoran-layout: задание отменено на сервере печати\n");
+    EXPECT_THAT(activeJobs(), testing::IsEmpty());
+}
+
+// A server that takes the document and then keeps the program waiting for its answer has not
+// been seen to take the job: the program gives up within its time, as it does with a server
+// that hangs.
+TEST_F(PrintThroughCups, AServerSilentAfterTheDocumentHasNotTakenTheJob) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    const ScopedVariable patience("LISTORAN_CUPS_TIMEOUT", "1");
+    HeldPrintServer held(m_scratch.path(), std::getenv("CUPS_SERVER"));
+    const RunResult r = printingThrough(held, document.file)->wait();
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("не ответила за 1 с")) << r.err;
 }
 
 // Points libcups at another server for the life of the object.

@@ -22,12 +22,15 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "sheets/paper_size.h"
 #include "tests/support/document_window.h"
+#include "tests/support/held_print_server.h"
 #include "tests/support/main_window_controls.h"
 #include "tests/support/modal_answers.h"
 #include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sheet_pages.h"
@@ -593,6 +596,42 @@ private slots:
         QCOMPARE(answers.seen().front().text,
                  QStringLiteral("Листы не напечатаны: принтер «rejecting» не принимает задания."));
         QCOMPARE(jobIds(), before);
+    }
+
+    // A job that the administrator cancels on the server while the window sends it is reported
+    // as cancelled there, not as sent.
+    void aJobCancelledOnTheServerIsReported() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        // Pages large enough that the fronts' document is held halfway.
+        const QString path = filePath(folder, QStringLiteral("large.pdf"));
+        listoran::test::makePdf(path.toStdString(), 16, listoran::test::Protection::None, 50'000);
+        form->openDocument(path);
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        const listoran::test::TempDir scratch;
+        listoran::test::HeldPrintServer held(scratch.path(), qgetenv("CUPS_SERVER").toStdString());
+        int cancelled = -1;  // the administrator's cancel's status
+        std::thread administrator([&] {
+            if (held.waitUntilHeld()) cancelled = std::system("cancel -a test");
+            held.release();
+        });
+        auto joined = qScopeGuard([&] { administrator.join(); });
+        ModalAnswers answers;
+        answers.thenOk();
+        {
+            ServerOverride override(QFile::encodeName(QString::fromStdString(held.path())));
+            form->printSheets(Side::Front, on("test"));
+        }
+        joined.dismiss();
+        administrator.join();
+        QCOMPARE(cancelled, 0);
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QCOMPARE(answers.seen().front().text,
+                 QStringLiteral("Листы не напечатаны: задание отменено на сервере печати."));
+        QVERIFY(printqueue::activeJobs().empty());
     }
 
     void withoutPrintersThePrintCommandsSaySo() {
