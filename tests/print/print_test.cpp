@@ -835,6 +835,32 @@ TEST_F(PrintThroughCups, AServerSilentAfterTheDocumentHasNotTakenTheJob) {
     EXPECT_THAT(r.err, HasSubstr("не ответила за 1 с")) << r.err;
 }
 
+// A signal that ends listoran-layout while its job is sent cancels the job first: the queue keeps
+// no half-sent job waiting for the rest of it, and the program ends by the signal all the same.
+// (SIGINT and SIGQUIT reach no program that a script started in the background, as here.)
+TEST_F(PrintThroughCups, ASignalWhileAJobIsSentCancelsIt) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const TempDir folder;
+        HeldPrintServer held(folder.path(), std::getenv("CUPS_SERVER"));
+        const auto before = allJobStates();
+        const int lastBefore = before.empty() ? 0 : before.rbegin()->first;
+        const auto program = printingThrough(held, document.file);
+        ASSERT_TRUE(held.waitUntilHeld()) << "no document was sent";
+        ASSERT_EQ(::kill(program->pid(), signal), 0);
+        const RunResult r = program->wait();
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_THAT(activeJobs(), testing::IsEmpty());
+        const auto after = allJobStates();
+        ASSERT_FALSE(after.empty());
+        const auto [job, state] = *after.rbegin();
+        EXPECT_GT(job, lastBefore) << "no job was created";
+        EXPECT_EQ(state, IPP_JSTATE_CANCELED);
+    }
+}
+
 // Points libcups at another server for the life of the object.
 class ServerOverride {
 public:
