@@ -17,6 +17,7 @@ JobError jobError(const sheets::SheetError& error) {
         case Failure::UnknownPrinter:
         case Failure::PrinterRefuses:
         case Failure::SendFailed:
+        case Failure::ServerCancelled:
             return {kExitPrintFailed, error.what()};
         case Failure::OutOfMemory:
             return {kExitOutOfMemory, error.what()};

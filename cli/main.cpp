@@ -21,6 +21,7 @@
 #include "cli/options.h"
 #include "cli/pdf_job.h"
 #include "cli/printing_module.h"
+#include "cli/printing_on_signal.h"
 #include "cli/removal_on_signal.h"
 #include "cli/usage.h"
 #include "engine/core/errors.h"
@@ -98,8 +99,9 @@ JobOutput runJob(const Options& o) {
         }
         case Action::Pdf:
         case Action::Impose: {
-            const PdfJobResult result =
-                o.action == Action::Pdf ? runPdfJob(o) : runImposeJob(o, printingModule());
+            const PdfJobResult result = o.action == Action::Pdf
+                                            ? runPdfJob(o)
+                                            : runImposeJob(o, cancelledBySignal(printingModule()));
             JobOutput output{{}, result.notes, result.source};
             for (const std::string& path : result.written) output.out += printable(path) + '\n';
             return output;

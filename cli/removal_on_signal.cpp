@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,28 @@ std::vector<std::string>& registered() {
     return *names;
 }
 
-extern "C" void removeRegisteredAndEnd(int signal) {
+// The handler reads and writes these, so they must be lock-free.
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+std::atomic<bool> g_holding{false};  // a HeldSignal lives
+std::atomic<int> g_arrived{0};       // the signal it holds
+
+void removeRegisteredAndRaise(int signal) {
     for (const std::string& name : registered()) ::unlink(name.c_str());
     // The program ends by the signal, as its caller expects of it.
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(signal, &standard, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(signal);
+}
+
+extern "C" void removeRegisteredAndEnd(int signal) {
+    int none = 0;
+    if (g_holding && g_arrived.compare_exchange_strong(none, signal)) return;
+    removeRegisteredAndRaise(signal);
 }
 
 void installHandlers() {
@@ -86,6 +103,21 @@ private:
 void removeTemporaryFilesOnSignal() {
     static RemovalOnSignal watch;
     sheets::setTemporaryNameWatch(&watch);
+}
+
+HeldSignal::HeldSignal() {
+    installHandlers();
+    g_arrived = 0;
+    g_holding = true;
+}
+
+HeldSignal::~HeldSignal() { g_holding = false; }
+
+int HeldSignal::arrived() const { return g_arrived; }
+
+void endBySignal(int signal) {
+    removeRegisteredAndRaise(signal);
+    std::_Exit(128 + signal);  // not reached: the signal's own action ends the program
 }
 
 }  // namespace listoran::cli

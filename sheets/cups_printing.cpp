@@ -2,6 +2,7 @@
 #include "sheets/cups_printing.h"
 
 #include <cups/cups.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -135,6 +137,9 @@ public:
 
     // Whether the caller asked to stop.
     bool cancelled() const { return m_cancelled; }
+    // Whether a wait was given up, for the caller or for the time: libcups may then report the
+    // request that it broke off as a success.
+    bool brokenOff() const { return m_cancelled || m_timedOut; }
     Clock::duration remaining() const {
         return std::max(Clock::duration::zero(), m_deadline - Clock::now());
     }
@@ -276,6 +281,118 @@ double unprintableMarginOf(const cups_size_t& size) {
     return widest / kHundredthsOfMmPerPoint;
 }
 
+// The size a media name stands for: the server's and IPP's names ("iso_a4_210x297mm",
+// "custom_100x150mm_100x150mm") and a PPD's ("A4", "Custom.100x150mm").
+std::optional<PaperSize> namedPaper(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    const std::string text(name);
+    const pwg_media_t* media = pwgMediaForPWG(text.c_str());
+    if (media == nullptr) media = pwgMediaForLegacy(text.c_str());
+    if (media == nullptr) media = pwgMediaForPPD(text.c_str());
+    if (media == nullptr || media->width <= 0 || media->length <= 0) return std::nullopt;
+    return PaperSize{media->width / kHundredthsOfMmPerPoint,
+                     media->length / kHundredthsOfMmPerPoint};
+}
+
+// The value of a PPD's main keyword ("*DefaultPageSize: Letter"), or of one with an option
+// ("*PaperDimension Letter/US Letter: "612 792""), without its quotes; nothing when it is not
+// there.
+std::optional<std::string> ppdValue(std::string_view ppd, std::string_view keyword,
+                                    std::string_view option = {}) {
+    for (std::size_t at = 0; at < ppd.size();) {
+        std::size_t end = ppd.find('\n', at);
+        if (end == std::string_view::npos) end = ppd.size();
+        std::string_view line = ppd.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(keyword)) continue;
+        line.remove_prefix(keyword.size());
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view key = line.substr(0, colon);
+        while (key.starts_with(' ')) key.remove_prefix(1);
+        // An option's translation follows its name after a slash.
+        key = key.substr(0, key.find('/'));
+        if (option.empty() ? !key.empty() : key != option) continue;
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '"')) {
+            value.remove_prefix(1);
+        }
+        while (!value.empty() &&
+               (value.back() == '\r' || value.back() == ' ' || value.back() == '"')) {
+            value.remove_suffix(1);
+        }
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+// The server's copy of a printer's PPD; nothing for a printer without one, or past the size of
+// any PPD.
+std::optional<std::string> printerPpd(const ServerCall& call, const std::string& printer) {
+    constexpr std::size_t kMaxPpd = 16 * 1024 * 1024;
+    const int fd = ::memfd_create("listoran-ppd", MFD_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const std::string resource = "/printers/" + printer + ".ppd";
+    std::optional<std::string> ppd;
+    if (cupsGetFd(call.http(), resource.c_str(), fd) == HTTP_STATUS_OK) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && static_cast<std::size_t>(status.st_size) <= kMaxPpd) {
+            std::string text(static_cast<std::size_t>(status.st_size), '\0');
+            if (::pread(fd, text.data(), text.size(), 0) == status.st_size) ppd = std::move(text);
+        }
+    }
+    ::close(fd);
+    return ppd;
+}
+
+// The paper a printer's PPD holds by default (*DefaultPageSize): the server calls a size that
+// the PPD makes up, like Custom.100x150mm, "unknown". A size of the PPD's own is known by its
+// *PaperDimension.
+std::optional<PaperSize> ppdDefaultPaper(const ServerCall& call, const std::string& printer) {
+    const std::optional<std::string> ppd = printerPpd(call, printer);
+    if (!ppd) return std::nullopt;
+    const std::optional<std::string> name = ppdValue(*ppd, "*DefaultPageSize");
+    if (!name) return std::nullopt;
+    if (const std::optional<PaperSize> paper = namedPaper(*name)) return paper;
+    const std::optional<std::string> dimension = ppdValue(*ppd, "*PaperDimension", *name);
+    double width = 0;
+    double height = 0;
+    char rest = 0;
+    if (!dimension || std::sscanf(dimension->c_str(), "%lf %lf %c", &width, &height, &rest) != 2 ||
+        !(width > 0) || !(height > 0)) {
+        return std::nullopt;
+    }
+    return PaperSize{width, height};
+}
+
+// The paper a printer holds by default: the one its media default names (the user's own
+// default of lpoptions first), else the size of its media-col default, else its PPD's. libcups's
+// own cupsGetDestMediaDefault is not asked: for a name it does not list, a custom size among
+// them, it answers Letter, A4 or the first paper listed.
+std::optional<PaperSize> defaultPaperOf(const ServerCall& call, cups_dest_t* dest,
+                                        cups_dinfo_t* info) {
+    const char* media = cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options);
+    if (media == nullptr) {
+        if (ipp_attribute_t* named = cupsFindDestDefault(call.http(), dest, info, CUPS_MEDIA)) {
+            media = ippGetString(named, 0, nullptr);
+        }
+    }
+    if (media != nullptr) {
+        if (const std::optional<PaperSize> paper = namedPaper(media)) return paper;
+    }
+    if (ipp_attribute_t* col = cupsFindDestDefault(call.http(), dest, info, "media-col")) {
+        ipp_t* size = ippGetCollection(
+            ippFindAttribute(ippGetCollection(col, 0), "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
+        ipp_attribute_t* x = ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER);
+        ipp_attribute_t* y = ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER);
+        if (x != nullptr && y != nullptr && ippGetInteger(x, 0) > 0 && ippGetInteger(y, 0) > 0) {
+            return PaperSize{ippGetInteger(x, 0) / kHundredthsOfMmPerPoint,
+                             ippGetInteger(y, 0) / kHundredthsOfMmPerPoint};
+        }
+    }
+    return ppdDefaultPaper(call, dest->name);
+}
+
 // Whether the printer offers any two-sided printing.
 bool printsBothSides(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
     ipp_attribute_t* sides = cupsFindDestSupported(http, dest, info, CUPS_SIDES);
@@ -387,6 +504,45 @@ private:
     bool m_sent = false;
 };
 
+// Whether the server has cancelled or aborted the job: an administrator's cancel while the job is
+// sent fails neither its document nor its end, and only the job's state tells. The server is asked
+// on a connection of its own, which a document broken off halfway leaves usable; one that does not
+// answer in the time left is taken not to have cancelled it.
+bool cancelledOnServer(const ServerCall& call, cups_dest_t* dest, int id) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(call.remaining());
+    if (left.count() <= 0) return false;
+    try {
+        const ServerCall ask({}, left);
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+        char local[HTTP_MAX_URI];
+        if (uri == nullptr) {
+            httpAssembleURIf(HTTP_URI_CODING_ALL, local, sizeof local, "ipp", nullptr, "localhost",
+                             ippPort(), "/printers/%s", dest->name);
+            uri = local;
+        }
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "job-state");
+        const std::unique_ptr<ipp_t, decltype(&ippDelete)> response(
+            cupsDoRequest(ask.http(), request, "/"), &ippDelete);
+        if (!response || failed(ippGetStatusCode(response.get()))) return false;
+        ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+        if (state == nullptr) return false;
+        const int value = ippGetInteger(state, 0);
+        return value == IPP_JSTATE_CANCELED || value == IPP_JSTATE_ABORTED;
+    } catch (const SheetError&) {
+        return false;
+    }
+}
+
+[[noreturn]] void serverCancelled() {
+    throw SheetError(Failure::ServerCancelled, "задание отменено на сервере печати");
+}
+
 std::optional<int> sendDocument(const std::string& printer, const PrintJob& printJob,
                                 std::int64_t total, const NextPiece& nextPiece,
                                 const Progress& progress) {
@@ -417,6 +573,7 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
     const auto sendFailed = [&]() -> std::optional<int> {
         if (call.cancelled()) return std::nullopt;
         call.checkServer();
+        if (cancelledOnServer(call, dest.get(), jobId)) serverCancelled();
         throw SheetError(Failure::SendFailed, "не удалось отправить задание на принтер " +
                                                   quotedText(printer) + ": " + lastError());
     };
@@ -434,8 +591,12 @@ std::optional<int> sendDocument(const std::string& printer, const PrintJob& prin
         call.setProgressShown(sent, shownTotal(sent));
         if (!call.goOn()) return std::nullopt;
     }
-    if (failed(cupsFinishDestDocument(http, dest.get(), info.get()))) return sendFailed();
+    if (failed(cupsFinishDestDocument(http, dest.get(), info.get())) || call.brokenOff()) {
+        return sendFailed();
+    }
+    // Sent whole: a cancel from now on is the server's alone.
     job.markSent();
+    if (cancelledOnServer(call, dest.get(), jobId)) serverCancelled();
     return jobId;
 }
 
@@ -556,12 +717,8 @@ PrinterPapers printerPapers(const std::string& printer, const Progress& progress
     add(CUPS_MEDIA_FLAGS_READY, true);
     call.checkWaiting();
     add(CUPS_MEDIA_FLAGS_DEFAULT, false);
-    cups_size_t size{};
-    if (cupsGetDestMediaDefault(http, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size) !=
-            0 &&
-        size.width > 0 && size.length > 0) {
-        result.defaultPaper = paperOf(size);
-    }
+    call.checkWaiting();
+    result.defaultPaper = defaultPaperOf(call, dest.get(), info.get());
     result.twoSided = printsBothSides(http, dest.get(), info.get());
     // Papers a hung server could not be asked for are not the printer's.
     call.checkWaiting();

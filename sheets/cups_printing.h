@@ -41,8 +41,9 @@ PrinterPapers printerPapers(const std::string& printer, const Progress& progress
 // after each piece sent and several times a second while the server keeps the program waiting, with
 // the bytes sent so far out of the document's size. Returns the job's id, or nothing when progress
 // cancelled it. On any failure and on cancelling, the job, once created, is cancelled, so no
-// half-sent job is left in the queue. Raises SheetError (PrintSystem, NoPrinters, UnknownPrinter,
-// PrinterRefuses, SendFailed).
+// half-sent job is left in the queue. A job that the server cancelled or aborted while it was
+// sent, or by the time it was sent whole, raises ServerCancelled. Raises SheetError (PrintSystem,
+// NoPrinters, UnknownPrinter, PrinterRefuses, SendFailed, ServerCancelled).
 std::optional<int> printPdf(const std::string& printer, const PrintJob& job,
                             std::span<const char> document, const Progress& progress = {});
 // The same, with the document read from an open file descriptor to its end (from its current

@@ -72,7 +72,8 @@ struct PrintService {
     // Sends a PDF document as one job, printed as `job` says, every page in order, unscaled, one
     // copy. progress also hears the bytes sent out of the document's size. Returns the job's id,
     // or nothing when progress cancelled it; no half-sent job is left in the queue. Raises
-    // PrintSystem, NoPrinters, UnknownPrinter, PrinterRefuses, SendFailed.
+    // PrintSystem, NoPrinters, UnknownPrinter, PrinterRefuses, SendFailed, and ServerCancelled
+    // for a job that the server cancelled as it was sent.
     std::function<std::optional<int>(const std::string& printer, const PrintJob& job,
                                      std::span<const char> document, const Progress& progress)>
         printPdf;

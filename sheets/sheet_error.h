@@ -30,6 +30,7 @@ enum class Failure {
     UnknownPrinter,   // no printer of that name
     PrinterRefuses,   // the printer is stopped, takes no jobs, or refused this one
     SendFailed,       // the job could not be sent whole
+    ServerCancelled,  // the print server cancelled or aborted the job as it was sent
     Cancelled,        // the progress callback asked to stop
     OutOfMemory,      // memory ran short, whatever the document (memory_shortage.h)
 };

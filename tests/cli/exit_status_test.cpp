@@ -38,6 +38,7 @@ TEST(JobErrorOfASheetFailure, HasItsStatusAndOnlyAReplaceableFileTheForceHint) {
         {Failure::UnknownPrinter, kExitPrintFailed, false},
         {Failure::PrinterRefuses, kExitPrintFailed, false},
         {Failure::SendFailed, kExitPrintFailed, false},
+        {Failure::ServerCancelled, kExitPrintFailed, false},
         {Failure::OutOfMemory, kExitOutOfMemory, false},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -29,6 +30,7 @@
 
 #include "sheets/cups_printing.h"
 #include "sheets/sheet_error.h"
+#include "tests/support/held_print_server.h"
 #include "tests/support/numbered_pdf.h"
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/print_queue.h"
@@ -190,7 +192,8 @@ TEST_F(PrintThroughCups, ListsTheServersPrintersWithItsDefault) {
         listed.emplace_back(printer.name, printer.isDefault);
     EXPECT_THAT(listed, UnorderedElementsAre(std::pair{"test", true}, std::pair{"stopped", false},
                                              std::pair{"rejecting", false}, std::pair{"pdf", false},
-                                             std::pair{"duplex", false}));
+                                             std::pair{"duplex", false}, std::pair{"label", false},
+                                             std::pair{"roll", false}));
 }
 
 // Each queue carries the server's printer-uuid, which stays with the printer when its queue is
@@ -216,12 +219,31 @@ TEST_F(PrintThroughCups, ListsAPrintersPapersWithItsDefault) {
     }
     EXPECT_THAT(sizes, UnorderedElementsAre(std::pair(612, 792), std::pair(595, 842),
                                             std::pair(842, 1191)));
-    ASSERT_TRUE(papers.defaultPaper);
-    EXPECT_TRUE(samePaper(*papers.defaultPaper, kPaperLetter));
 
     const auto [failure, message] = printError([] { printerPapers("missing"); });
     EXPECT_EQ(failure, Failure::UnknownPrinter);
     EXPECT_THAT(message, HasSubstr("принтер «missing» не найден"));
+}
+
+// A printer's default paper is its own, a custom size too: one that its PPD makes up, which the
+// server calls "unknown", and one that the server names as IPP does. A queue that names none
+// has none.
+TEST_F(PrintThroughCups, APrintersDefaultPaperIsItsOwnCustomSizesIncluded) {
+    const std::pair<const char*, std::optional<PaperSize>> cases[] = {
+        {"pdf", kPaperLetter},
+        {"duplex", kPaperA4},
+        {"label", PaperSize{100 * kPointsPerMm, 150 * kPointsPerMm}},
+        {"roll", PaperSize{80 * kPointsPerMm, 120 * kPointsPerMm}},
+        {"test", std::nullopt},
+    };
+    for (const auto& [printer, expected] : cases) {
+        SCOPED_TRACE(printer);
+        const std::optional<PaperSize> paper = printerPapers(printer).defaultPaper;
+        ASSERT_EQ(paper.has_value(), expected.has_value());
+        if (paper) {
+            EXPECT_TRUE(samePaper(*paper, *expected)) << paper->width << " × " << paper->height;
+        }
+    }
 }
 
 // What a printer says of its sheets' two sides and of the edges of each paper it cannot print
@@ -596,7 +618,8 @@ TEST_F(PrintedSheets, EachJobArrivesAsItsSheetsWhateverTheQueuesDefaults) {
     }
 }
 
-// Without --paper the sheets are made for the paper the printer holds by default.
+// Without --paper the sheets are made for the paper the printer holds by default, a custom size
+// too, and the job asks for that paper.
 TEST_F(PrintedSheets, WithoutAPaperTheSheetsAreMadeForThePrintersDefault) {
     const std::vector<TextPage> letter =
         written("book-sheets-front.pdf", {"-2", "-n4", "--paper", "letter"});
@@ -604,6 +627,32 @@ TEST_F(PrintedSheets, WithoutAPaperTheSheetsAreMadeForThePrintersDefault) {
     ASSERT_NE(id, 0);
     EXPECT_TRUE(sameSheets(arrived(id, letter), letter));
     EXPECT_EQ(backendOptions(id).at("media"), "na_letter_8.5x11in");
+
+    const std::pair<const char*, PaperSize> custom[] = {
+        {"label", {100 * kPointsPerMm, 150 * kPointsPerMm}},
+        {"roll", {80 * kPointsPerMm, 120 * kPointsPerMm}},
+    };
+    const auto isPaper = [](double width, double height, const PaperSize& paper) {
+        return samePaper({width, height}, paper) || samePaper({height, width}, paper);
+    };
+    for (const auto& [printer, paper] : custom) {
+        SCOPED_TRACE(printer);
+        const int job = printed({"-2", "-n4", "--print", printer, "--side", "front"});
+        ASSERT_NE(job, 0);
+        const std::vector<TextPage> sheets =
+            readTextPages(*jobsFolder() / (std::to_string(job) + ".pdf"));
+        EXPECT_EQ(sheets.size(), 4u);
+        for (const TextPage& sheet : sheets) {
+            EXPECT_TRUE(isPaper(sheet.width, sheet.height, paper))
+                << sheet.width << " × " << sheet.height;
+        }
+        const std::string media = backendOptions(job).at("media");
+        const pwg_media_t* asked = pwgMediaForPWG(media.c_str());
+        ASSERT_NE(asked, nullptr) << media;
+        EXPECT_TRUE(isPaper(asked->width / 100.0 * kPointsPerMm,
+                            asked->length / 100.0 * kPointsPerMm, paper))
+            << media;
+    }
 }
 
 // The duplex document turns over the edge its sheets turn on, and over the other one when the
@@ -714,6 +763,101 @@ TEST_F(PrintThroughCups, AJobNotSentWholeIsCancelled) {
         ASSERT_TRUE(following);
         ASSERT_TRUE(waitForArrival(*following));
         EXPECT_THAT(arrivals(), Not(Contains(broken)));
+    }
+}
+
+// A job that the administrator cancels on the server while it is sent fails neither its document
+// nor its end: it is said to be cancelled there all the same, not sent.
+TEST_F(PrintThroughCups, AJobCancelledOnTheServerAsItIsSentIsSaidToBe) {
+    const Document large = makeDocument(m_scratch.path(), "large.pdf", 4, 200'000);
+    for (const Sender& sender : kSenders) {
+        SCOPED_TRACE(sender.name);
+        bool cancelled = false;
+        const Progress cancelAfterAPiece = [&](std::int64_t sent, std::int64_t) {
+            if (sent > 0 && !cancelled) {
+                cancelled = true;
+                EXPECT_EQ(std::system("cancel -a test"), 0);
+            }
+            return true;
+        };
+        const auto [failure, message] =
+            printError([&] { sender.send("test", "Брошюра", large, cancelAfterAPiece); });
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(failure, Failure::ServerCancelled);
+        EXPECT_EQ(message, "задание отменено на сервере печати");
+        EXPECT_THAT(activeJobs(), testing::IsEmpty());
+    }
+}
+
+// listoran-layout --print, started against the stand-in server `held`.
+std::unique_ptr<RunningProgram> printingThrough(const HeldPrintServer& held,
+                                                const fs::path& document) {
+    const ScopedVariable server("CUPS_SERVER", held.path().string());
+    return std::make_unique<RunningProgram>(std::vector<std::string>{
+        "--impose", document.string(), "--paper", "a4", "--print", "test"});
+}
+
+// Cancels what a failed test left in the queue, which would hold up the tests after it.
+struct QueueCleared {
+    ~QueueCleared() {
+        if (!activeJobs().empty()) {
+            EXPECT_EQ(std::system("cancel -a test"), 0);
+        }
+    }
+};
+
+// listoran-layout --print whose job the administrator cancels on the server halfway through
+// its document: the print system's status, and why.
+TEST_F(PrintThroughCups, TheProgramSaysThatTheServerCancelledItsJob) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    HeldPrintServer held(m_scratch.path(), std::getenv("CUPS_SERVER"));
+    const auto program = printingThrough(held, document.file);
+    ASSERT_TRUE(held.waitUntilHeld()) << "no document was sent";
+    EXPECT_EQ(std::system("cancel -a test"), 0);
+    held.release();
+    const RunResult r = program->wait();
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(r.err, "listoran-layout: задание отменено на сервере печати\n");
+    EXPECT_THAT(activeJobs(), testing::IsEmpty());
+}
+
+// A server that takes the document and then keeps the program waiting for its answer has not
+// been seen to take the job: the program gives up within its time, as it does with a server
+// that hangs.
+TEST_F(PrintThroughCups, AServerSilentAfterTheDocumentHasNotTakenTheJob) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    const ScopedVariable patience("LISTORAN_CUPS_TIMEOUT", "1");
+    HeldPrintServer held(m_scratch.path(), std::getenv("CUPS_SERVER"));
+    const RunResult r = printingThrough(held, document.file)->wait();
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("не ответила за 1 с")) << r.err;
+}
+
+// A signal that ends listoran-layout while its job is sent cancels the job first: the queue keeps
+// no half-sent job waiting for the rest of it, and the program ends by the signal all the same.
+// (SIGINT and SIGQUIT reach no program that a script started in the background, as here.)
+TEST_F(PrintThroughCups, ASignalWhileAJobIsSentCancelsIt) {
+    const QueueCleared cleared;
+    const Document document = makeDocument(m_scratch.path(), "doc.pdf", 4, 200'000);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const TempDir folder;
+        HeldPrintServer held(folder.path(), std::getenv("CUPS_SERVER"));
+        const auto before = allJobStates();
+        const int lastBefore = before.empty() ? 0 : before.rbegin()->first;
+        const auto program = printingThrough(held, document.file);
+        ASSERT_TRUE(held.waitUntilHeld()) << "no document was sent";
+        ASSERT_EQ(::kill(program->pid(), signal), 0);
+        const RunResult r = program->wait();
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_THAT(activeJobs(), testing::IsEmpty());
+        const auto after = allJobStates();
+        ASSERT_FALSE(after.empty());
+        const auto [job, state] = *after.rbegin();
+        EXPECT_GT(job, lastBefore) << "no job was created";
+        EXPECT_EQ(state, IPP_JSTATE_CANCELED);
     }
 }
 

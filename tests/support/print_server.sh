@@ -17,6 +17,10 @@
 #              the page; its jobs land in $print_jobs too
 #   duplex     a PPD printer with a duplexer (duplex-printer.ppd), one-sided by default, whose
 #              papers have unprintable edges of different widths; its jobs land in $print_jobs
+#   label      a PPD printer whose default paper is a custom size, 100 x 150 mm
+#              (label-printer.ppd); its jobs land in $print_jobs
+#   roll       a queue that passes jobs on unread, whose default paper is a custom size named as
+#              IPP names it, 80 x 120 mm; its jobs land in $print_jobs
 # and test/saved, a set of options saved for the test queue, is the client's default printer
 # (as `lpoptions -d test/saved` makes it).
 # With --without-printers the scheduler has no queue at all.
@@ -98,7 +102,7 @@ CONF
 
   : >"$dir/conf/printers.conf"
   if [ "$with_printers" = yes ]; then
-    print_queues="test stopped rejecting pdf duplex"
+    print_queues="test stopped rejecting pdf duplex label roll"
     cat >"$dir/conf/printers.conf" <<CONF
 <DefaultPrinter test>
 Info Test queue
@@ -141,9 +145,25 @@ State Idle
 Accepting Yes
 Shared No
 </Printer>
+<Printer label>
+Info Label printer with a custom default paper
+DeviceURI folder:$print_jobs
+State Idle
+Accepting Yes
+Shared No
+</Printer>
+<Printer roll>
+Info Queue with a custom default paper
+DeviceURI folder:$print_jobs
+State Idle
+Accepting Yes
+Shared No
+Option media custom_80x120mm_80x120mm
+</Printer>
 CONF
     install -m 644 "$here/test-printer.ppd" "$dir/conf/ppd/pdf.ppd"
     install -m 644 "$here/duplex-printer.ppd" "$dir/conf/ppd/duplex.ppd"
+    install -m 644 "$here/label-printer.ppd" "$dir/conf/ppd/label.ppd"
     printf 'Dest test/saved number-up=2\nDefault test/saved\n' >"$dir/client/lpoptions"
   fi
   chmod 644 "$dir"/conf/*.conf

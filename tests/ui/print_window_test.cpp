@@ -22,12 +22,15 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "sheets/paper_size.h"
 #include "tests/support/document_window.h"
+#include "tests/support/held_print_server.h"
 #include "tests/support/main_window_controls.h"
 #include "tests/support/modal_answers.h"
 #include "tests/support/numbered_pdf.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/support/print_queue.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sheet_pages.h"
@@ -272,7 +275,8 @@ private slots:
         const auto fronts = printedSheets([&] { form->PrintFrontsClick(); });
         QCOMPARE(answers.seen().front().name, QStringLiteral("PrintSettingsDialog"));
         offered.sort();
-        QCOMPARE(offered, QStringList({"duplex", "pdf", "rejecting", "stopped", "test"}));
+        QCOMPARE(offered,
+                 QStringList({"duplex", "label", "pdf", "rejecting", "roll", "stopped", "test"}));
         QCOMPARE(preselected, QStringLiteral("test"));  // the default, test/saved, as its queue
         const listoran::sheets::PaperSize locale = listoran::sheets::localePaperSize();
         QCOMPARE(paper.toList().mid(0, 2), QVariantList({locale.width, locale.height}));
@@ -331,6 +335,42 @@ private slots:
         QVERIFY(!copiesEnabled);
         const QStringList backList({"8|9", "6|11", "4|13", "2|15"});
         QCOMPARE(backSheets, backList + backList);
+    }
+
+    // A printer whose default paper is a custom size has it chosen: one that its PPD makes up,
+    // among the PPD's named sizes, and one that a queue without papers of its own names, among
+    // the program's.
+    void theDialogChoosesAPrintersCustomDefaultPaper() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        buildBooklet();
+        const struct {
+            const char* printer;
+            QString paper;
+            double width;  // millimetres
+            double height;
+        } cases[] = {
+            {"label", QStringLiteral("100 × 150 мм"), 100, 150},
+            {"roll", QStringLiteral("80 × 120 мм"), 80, 120},
+        };
+        for (const auto& k : cases) {
+            QString chosen;
+            QVariantList size;
+            ModalAnswers answers;
+            answers.then([&](QWidget* dialog) {
+                choose(dialog, QString::fromLatin1(k.printer));
+                const auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("paperBox"));
+                chosen = paper->currentText();
+                size = paper->currentData().toList();
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+            form->PrintFrontsClick();
+            QCOMPARE(chosen, k.paper);
+            QCOMPARE(size.size(), 2);
+            QVERIFY2(listoran::sheets::samePaper({size[0].toDouble(), size[1].toDouble()},
+                                                 {k.width * listoran::sheets::kPointsPerMm,
+                                                  k.height * listoran::sheets::kPointsPerMm}),
+                     k.printer);
+        }
     }
 
     // Beside the printer and the paper, the dialog offers the margin that the chosen paper needs
@@ -556,6 +596,42 @@ private slots:
         QCOMPARE(answers.seen().front().text,
                  QStringLiteral("Листы не напечатаны: принтер «rejecting» не принимает задания."));
         QCOMPARE(jobIds(), before);
+    }
+
+    // A job that the administrator cancels on the server while the window sends it is reported
+    // as cancelled there, not as sent.
+    void aJobCancelledOnTheServerIsReported() {
+        if (!withPrinters()) QSKIP("the print server has no printer");
+        // Pages large enough that the fronts' document is held halfway.
+        const QString path = filePath(folder, QStringLiteral("large.pdf"));
+        listoran::test::makePdf(path.toStdString(), 16, listoran::test::Protection::None, 50'000);
+        form->openDocument(path);
+        click(c().RadioButton4);
+        click(c().RadioButton2);
+        retype(c().SpinEdit2, QStringLiteral("16"));
+        click(c().Button2);
+        const listoran::test::TempDir scratch;
+        listoran::test::HeldPrintServer held(scratch.path(), qgetenv("CUPS_SERVER").toStdString());
+        int cancelled = -1;  // the administrator's cancel's status
+        std::thread administrator([&] {
+            if (held.waitUntilHeld()) cancelled = std::system("cancel -a test");
+            held.release();
+        });
+        auto joined = qScopeGuard([&] { administrator.join(); });
+        ModalAnswers answers;
+        answers.thenOk();
+        {
+            ServerOverride override(QFile::encodeName(QString::fromStdString(held.path())));
+            form->printSheets(Side::Front, on("test"));
+        }
+        joined.dismiss();
+        administrator.join();
+        QCOMPARE(cancelled, 0);
+        QCOMPARE(answers.seen().size(), std::size_t{1});
+        QCOMPARE(answers.seen().front().name, QStringLiteral("errorReport"));
+        QCOMPARE(answers.seen().front().text,
+                 QStringLiteral("Листы не напечатаны: задание отменено на сервере печати."));
+        QVERIFY(printqueue::activeJobs().empty());
     }
 
     void withoutPrintersThePrintCommandsSaySo() {
