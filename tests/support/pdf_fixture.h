@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+class QPDF;
+class QPDFObjectHandle;
+
 namespace listoran::test {
 
 enum class Protection {
@@ -36,6 +39,13 @@ void makeDeepPageTree(const std::filesystem::path& path, int depth);
 // A document of one page that shows "1" and draws a form XObject that draws the next, `depth`
 // forms in all, the last one empty.
 void makeNestedForms(const std::filesystem::path& path, int depth);
+
+// Makes `page` of `pdf` draw, after its own content, a picture that takes practically forever
+// to draw: form XObjects nested 14 deep, each drawing the next 8 times, the innermost a small
+// filled square, so some 5 * 10^11 squares in a few kB. Poppler asks a render's abort callback
+// only now and then between the first drawings of the outer forms: the first time after
+// millions of squares, then after tens of millions.
+void addEndlessDrawing(QPDF& pdf, QPDFObjectHandle& page);
 
 // Removes the media box of the given pages (numbers from 1) of a document that makePdf made:
 // they have no size of their own then.
