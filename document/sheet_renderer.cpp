@@ -81,7 +81,7 @@ struct RenderStop {
 
 bool shouldStop(const QVariant& payload) {
     auto* stop = static_cast<RenderStop*>(payload.value<void*>());
-    stop->asked = stop->cancel.cancelled() || Clock::now() >= stop->deadline;
+    stop->asked = stop->asked || stop->cancel.cancelled() || Clock::now() >= stop->deadline;
     return stop->asked;
 }
 
@@ -351,9 +351,10 @@ void SheetRenderer::start(const std::shared_ptr<Shared>& shared,
                 }
                 {
                     const std::lock_guard sideLock(shared->mutex);
-                    picture->state = !image.isNull() ? SidePicture::State::Drawn
-                                     : stop.asked    ? SidePicture::State::Stopped
-                                                     : SidePicture::State::Failed;
+                    // A picture that Poppler was told to stop is not whole, whatever it gave.
+                    picture->state = stop.asked        ? SidePicture::State::Stopped
+                                     : !image.isNull() ? SidePicture::State::Drawn
+                                                       : SidePicture::State::Failed;
                     picture->image = std::move(image);
                     picture->error = failure;
                 }
