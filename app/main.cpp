@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QScreen>
 #include <QThreadPool>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/display_check.h"
 #include "app/document_argument.h"
 #include "app/listoran_application.h"
 #include "app/startup_speedups.h"
+#include "ui/document_module_loader.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
@@ -45,5 +48,14 @@ int main(int argc, char* argv[]) {
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A preview's picture given up while Poppler draws it keeps its thread until Poppler next
+    // asks whether to stop, which on a page of deeply nested forms may be hours away; the
+    // program's static objects, Poppler's among them, must not be destroyed under that thread,
+    // so the program then ends at once without destroying them.
+    if (listoran::document::Module* module = documentmodule::loaded();
+        module != nullptr && !module->previewDrawingEnded(std::chrono::milliseconds(300))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -10,6 +10,7 @@
 // period). The calls that take a WorkProgress are meant for a worker thread; one document is
 // used by one call at a time.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -226,6 +227,12 @@ public:
     // What the sheets are made as: the next print's settings once a printer was chosen in this
     // run, with the window's binding.
     virtual SheetLook sheetLook(sheets::Binding binding) const = 0;
+
+    // Waits up to `within` for the preview's pictures that were still being drawn when they were
+    // given up to end; whether they all have. Poppler may keep drawing a page of deeply nested
+    // forms for hours before it asks whether to stop, and the module's static objects must not
+    // go from under it: a program that ends while one is drawn ends without destroying them.
+    virtual bool previewDrawingEnded(std::chrono::milliseconds within) = 0;
 };
 
 }  // namespace listoran::document

@@ -9,6 +9,7 @@
 #include "document/print_settings_dialog.h"
 #include "document/printer_check.h"
 #include "document/sheet_preview.h"
+#include "document/sheet_renderer.h"
 #include "document/stack_move.h"
 #include "engine/core/printable_text.h"
 #include "sheets/cups_printing.h"
@@ -67,6 +68,10 @@ public:
         m_previewWindow->raise();
         m_previewWindow->activateWindow();
         return *m_preview;
+    }
+
+    bool previewDrawingEnded(std::chrono::milliseconds within) override {
+        return SheetRenderer::threadsEnded(within);
     }
 
     SheetLook sheetLook(sheets::Binding binding) const override {

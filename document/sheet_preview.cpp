@@ -79,12 +79,14 @@ std::vector<CellBox> blankBoxes(const std::vector<Cell>& cells, const std::vecto
 // renderer working off this window's thread.
 class PreviewWindow final : public QWidget, public SheetPreview {
 public:
-    explicit PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    PreviewWindow(QWidget* parent, std::chrono::milliseconds sideLimit)
+        : QWidget(parent, Qt::Window) {
         setObjectName(QStringLiteral("SheetPreview"));
         setWindowTitle(QStringLiteral("Просмотр листов"));
         // The program ends with its main window, the preview open or not.
         setAttribute(Qt::WA_QuitOnClose, false);
-        m_renderer = std::make_unique<SheetRenderer>([this](int sheet) { sheetMade(sheet); });
+        m_renderer =
+            std::make_unique<SheetRenderer>([this](int sheet) { sheetMade(sheet); }, sideLimit);
 
         auto* layout = new QVBoxLayout(this);
         m_look = new QLabel(this);
@@ -272,7 +274,18 @@ protected:
             m_screenWatched = true;
         }
         fitPictures();
-        if (m_shown >= 0) m_renderer->want(m_shown);
+        // Asked for once the events of the moment are done: a preview shown again for other
+        // sheets gets them in the same turn, and the sheet it showed before is not begun anew
+        // only to be given up.
+        QTimer::singleShot(0, this, [this] {
+            if (m_shown >= 0 && QWidget::isVisible()) m_renderer->want(m_shown);
+        });
+    }
+
+    // Closed, it makes nothing more; shown again, it goes on from the sheet on show.
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        m_renderer->rest();
     }
 
 private:
@@ -386,11 +399,19 @@ private:
         // The text from the sheet itself: pages past the document's end are blank on it.
         showText(sheetText(m_sheets->layout().job(), m_sheets->documentPages(), m_shown,
                            m_sheets->sheetCount(), shape.front, shape.back));
-        m_front.picture->showPicture(made->front,
-                                     blankBoxes(shape.front, shape.frontCells, std::nullopt));
+        const QString tooSlow = tooSlowText(m_renderer->sideLimit());
+        if (made->frontTooSlow) {
+            m_front.picture->showText(tooSlow);
+        } else {
+            m_front.picture->showPicture(made->front,
+                                         blankBoxes(shape.front, shape.frontCells, std::nullopt));
+        }
         showNote(m_front.note, {});
         if (!twoSided) {
             showOneSidedBack();
+        } else if (made->backTooSlow) {
+            m_back.picture->showText(tooSlow);
+            showNote(m_back.note, {});
         } else {
             const bool asLies = m_asLies->isChecked();
             QImage back = made->back;
@@ -442,6 +463,8 @@ private:
 
 }  // namespace
 
-SheetPreview* makeSheetPreview(QWidget* parent) { return new PreviewWindow(parent); }
+SheetPreview* makeSheetPreview(QWidget* parent, std::chrono::milliseconds sideLimit) {
+    return new PreviewWindow(parent, sideLimit);
+}
 
 }  // namespace listoran::document

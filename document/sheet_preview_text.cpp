@@ -59,4 +59,9 @@ QString lookText(const SheetLook& look, bool twoSided) {
     return text;
 }
 
+QString tooSlowText(std::chrono::milliseconds limit) {
+    return QStringLiteral("не удалось показать за %1 с")
+        .arg(std::chrono::ceil<std::chrono::seconds>(limit).count());
+}
+
 }  // namespace listoran::document

@@ -8,6 +8,7 @@
 //   Оборотная сторона: 2, 15
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -25,5 +26,8 @@ QString sheetText(const Job& job, std::int32_t documentPages, int sheet, int cou
 // with turned backs and both sides in one pass where they apply, else «Как при сохранении в
 // PDF: …, без полей» on the paper of the user's locale.
 QString lookText(const SheetLook& look, bool twoSided);
+
+// In place of a side's picture not drawn within `limit`: «не удалось показать за 10 с».
+QString tooSlowText(std::chrono::milliseconds limit);
 
 }  // namespace listoran::document

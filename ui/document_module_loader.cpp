@@ -8,9 +8,15 @@
 #include <stdexcept>
 
 namespace documentmodule {
+namespace {
+
+listoran::document::Module* module = nullptr;
+
+}  // namespace
+
+listoran::document::Module* loaded() { return module; }
 
 listoran::document::Module& load() {
-    static listoran::document::Module* module = nullptr;
     if (module != nullptr) return *module;
 
     const QString programFolder = QCoreApplication::applicationDirPath();

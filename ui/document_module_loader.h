@@ -10,5 +10,7 @@ namespace documentmodule {
 // The module, loaded once and kept until the program ends. Raises std::runtime_error with a
 // message for the user when it cannot be found or loaded.
 listoran::document::Module& load();
+// The module when it has been loaded, else null.
+listoran::document::Module* loaded();
 
 }  // namespace documentmodule

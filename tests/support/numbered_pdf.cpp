@@ -13,6 +13,8 @@
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
+#include "tests/support/pdf_fixture.h"
+
 namespace listoran::test {
 
 namespace fs = std::filesystem;
@@ -36,6 +38,7 @@ void makeNumberedPdf(const fs::path& path, const std::vector<PageShape>& shapes)
         const std::string contents = "BT /F1 24 Tf 10 " + std::to_string(shape.height - 34) +
                                      " Td (" + std::to_string(k) + ") Tj ET\n";
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, contents));
+        if (shape.endless) addEndlessDrawing(pdf, page);
         helper.addPage(page, false);
     }
     QPDFWriter writer(pdf, path.c_str());

@@ -14,6 +14,7 @@ struct PageShape {
     double width = 0;  // points, before the page's /Rotate
     double height = 0;
     int rotate = 0;  // the page's /Rotate
+    bool endless = false;  // its drawing never ends in practice (addEndlessDrawing, pdf_fixture.h)
 };
 
 // Page k (from 1) has shapes[k - 1] and shows "k" in 24-point Helvetica.

@@ -8,6 +8,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 #include <string>
@@ -173,6 +174,38 @@ void makeMemoryHeavyPdf(const std::filesystem::path& path, int elements) {
     writeObjects(
         path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Heavy [" + zeros + "] >>"});
+}
+
+void addEndlessDrawing(QPDF& pdf, QPDFObjectHandle& page) {
+    constexpr int kDepth = 14;
+    constexpr int kDraws = 8;
+    // From the innermost form out, each drawing the one made before it.
+    QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, "0 0 1 1 re f");
+    for (int level = 0; level < kDepth; ++level) {
+        if (level > 0) {
+            std::string content;
+            for (int k = 0; k < kDraws; ++k) content += "/F Do ";
+            QPDFObjectHandle outer = QPDFObjectHandle::newStream(&pdf, content);
+            outer.getDict().replaceKey("/Resources",
+                                       QPDFObjectHandle::parse("<< /XObject << >> >>"));
+            outer.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/F", form);
+            form = outer;
+        }
+        form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 10 10]"));
+    }
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Resources", resources);
+    }
+    if (!resources.getKey("/XObject").isDictionary()) {
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    }
+    resources.getKey("/XObject").replaceKey("/Endless", form);
+    QPDFPageObjectHelper(page).addPageContents(QPDFObjectHandle::newStream(&pdf, "q /Endless Do Q"),
+                                               false);
 }
 
 void dropMediaBoxes(const std::filesystem::path& path, const std::vector<int>& pages) {

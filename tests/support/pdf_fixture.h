@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+class QPDF;
+class QPDFObjectHandle;
+
 namespace listoran::test {
 
 enum class Protection {
@@ -40,6 +43,13 @@ void makeNestedForms(const std::filesystem::path& path, int depth);
 // A sound document of one blank page whose dictionary holds an array of `elements` zeros: a few
 // megabytes of file that qpdf needs about 270 bytes of memory per element to read.
 void makeMemoryHeavyPdf(const std::filesystem::path& path, int elements);
+
+// Makes `page` of `pdf` draw, after its own content, a picture that takes practically forever
+// to draw: form XObjects nested 14 deep, each drawing the next 8 times, the innermost a small
+// filled square, so some 5 * 10^11 squares in a few kB. Poppler asks a render's abort callback
+// only now and then between the first drawings of the outer forms: the first time after
+// millions of squares, then after tens of millions.
+void addEndlessDrawing(QPDF& pdf, QPDFObjectHandle& page);
 
 // Removes the media box of the given pages (numbers from 1) of a document that makePdf made:
 // they have no size of their own then.

@@ -27,6 +27,7 @@
 
 #include "document/pdf_module.h"
 #include "document/sheet_preview_text.h"
+#include "document/sheet_renderer.h"
 #include "sheets/paper_size.h"
 #include "tests/support/document_window.h"
 #include "tests/support/main_window_controls.h"
@@ -188,6 +189,12 @@ private slots:
     void cleanup() {
         window.reset();
         preview = nullptr;
+    }
+
+    // The pictures given up here (a preview gone mid-render) stop when Poppler next asks,
+    // which on these pages is at once: none outlives the test's objects.
+    void cleanupTestCase() {
+        QVERIFY(listoran::document::SheetRenderer::threadsEnded(std::chrono::seconds(10)));
     }
 
     // How the back is shown is the user's choice for the next preview too, in this run and the
