@@ -51,6 +51,22 @@ TEST(PaperText, APaperIsNamedWhenTheProgramKnowsItElseGivenByItsSize) {
         {{150 * mm, 100 * mm}, "", "150 × 100 мм"},
         {{288, 432}, "4x6", "4x6 (101,6 × 152,4 мм)"},
         {{99.96 * mm, 148.04 * mm}, "Открытка", "Открытка (100 × 148 мм)"},
+        // A printer's name that is only the size in its own words is said once, in the
+        // program's: not «105 x 148 mm (105 × 148 мм)».
+        {{105 * mm, 148 * mm}, "105 x 148 mm", "105 × 148 мм"},
+        {{105 * mm, 148 * mm}, "105×148MM", "105 × 148 мм"},
+        {{360, 936}, "5 x 13 \"", "5 × 13 дюймов"},
+        {{360, 936}, "5 x 13 ″", "5 × 13 дюймов"},
+        {{252, 360}, "3.5x5in", "3,5 × 5 дюймов"},
+        {{144, 216}, "2 x 3 inches", "2 × 3 дюйма"},
+        {{612, 1512}, "8.5 x 21 in", "8,5 × 21 дюйм"},
+        {{288, 612}, "4 x 8.5 in", "4 × 8,5 дюйма"},
+        {{864, 1296}, "12 x 18 in", "12 × 18 дюймов"},
+        // A name with a word of its own, or with no unit, keeps it before the size.
+        {{288, 432}, "Photo 4x6 in", "Photo 4x6 in (101,6 × 152,4 мм)"},
+        {{100 * mm, 148 * mm}, "Postcard", "Postcard (100 × 148 мм)"},
+        {{105 * mm, 148 * mm}, "A6", "A6 (105 × 148 мм)"},
+        {{150 * mm, 100 * mm}, "150 mm", "150 mm (150 × 100 мм)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
