@@ -30,6 +30,26 @@ int addedBlankPages(const Layout& layout) {
     return blanks;
 }
 
+// One duplex job goes only to a printer that says it prints both sides, as in the window: one
+// that says it prints one side would lay the backs on sheets of their own. A queue that passes
+// jobs on unread says nothing either way: the job goes, with a warning.
+void checkDuplexPrinter(const std::string& printer, const sheets::PrinterPapers& offered,
+                        PdfJobResult& result) {
+    if (offered.twoSided) return;
+    if (offered.sidesReported) {
+        throw JobError(kExitBadInput,
+                       "принтер " + quotedText(printer) +
+                           " не печатает на обеих сторонах листа (дуплекс): уберите --duplex и "
+                           "напечатайте лицевые стороны с --side front, а оборотные вторым "
+                           "заданием с --side back");
+    }
+    result.notes.push_back("принтер " + quotedText(printer) +
+                           " не сообщает, печатает ли он на обеих сторонах листа: если он "
+                           "печатает только на одной, оборотные стороны выйдут на отдельных "
+                           "листах; тогда напечатайте лицевые стороны с --side front, а "
+                           "оборотные вторым заданием с --side back");
+}
+
 }  // namespace
 
 PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& printing) {
@@ -45,10 +65,14 @@ PdfJobResult runImposeJob(const Options& options, const sheets::PrintService& pr
                                    std::to_string(job.layout().job().lastPage) + ": " +
                                    std::to_string(blanks));
         }
-        // The printer is asked for its paper and margin only when they are not given.
+        // The printer is asked for its paper and margin only when they are not given, and
+        // whether it prints both sides for a duplex job.
         std::optional<sheets::PrinterPapers> offered;
-        if (options.printer && (!options.paper || !options.margin)) {
+        if (options.printer && (!options.paper || !options.margin || options.sheet.duplex)) {
             offered = printing.printerPapers(*options.printer, {});
+        }
+        if (options.printer && options.sheet.duplex) {
+            checkDuplexPrinter(*options.printer, *offered, result);
         }
         job.setOptions(sheetOptions(options, offered));
         if (options.printer) {

@@ -393,14 +393,16 @@ std::optional<PaperSize> defaultPaperOf(const ServerCall& call, cups_dest_t* des
     return ppdDefaultPaper(call, dest->name);
 }
 
-// Whether the printer offers any two-sided printing.
-bool printsBothSides(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+// Whether the printer says which sides it prints, and whether it offers any two-sided printing.
+void noteSides(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrinterPapers& papers) {
     ipp_attribute_t* sides = cupsFindDestSupported(http, dest, info, CUPS_SIDES);
+    papers.sidesReported = sides != nullptr && ippGetCount(sides) > 0;
     for (int i = 0; sides != nullptr && i < ippGetCount(sides); ++i) {
         const char* value = ippGetString(sides, i, nullptr);
-        if (value != nullptr && std::string_view(value).starts_with("two-sided")) return true;
+        if (value != nullptr && std::string_view(value).starts_with("two-sided")) {
+            papers.twoSided = true;
+        }
     }
-    return false;
 }
 
 // The `media` value of a paper: the printer's own name for that size, else the standard name of
@@ -719,7 +721,7 @@ PrinterPapers printerPapers(const std::string& printer, const Progress& progress
     add(CUPS_MEDIA_FLAGS_DEFAULT, false);
     call.checkWaiting();
     result.defaultPaper = defaultPaperOf(call, dest.get(), info.get());
-    result.twoSided = printsBothSides(http, dest.get(), info.get());
+    noteSides(http, dest.get(), info.get(), result);
     // Papers a hung server could not be asked for are not the printer's.
     call.checkWaiting();
     return result;

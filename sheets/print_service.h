@@ -57,6 +57,9 @@ struct PrinterPapers {
     std::vector<PrinterPaper> papers;  // the loaded ones first, each size once
     std::optional<PaperSize> defaultPaper;
     bool twoSided = false;  // the printer prints both sides of a sheet (its sides-supported)
+    // The printer says which sides it prints at all: a queue that passes jobs on unread, with
+    // no driver, says nothing, and whether it prints both sides is not known.
+    bool sidesReported = false;
 };
 
 // The calls of a print system. Each raises SheetError for what went wrong; progress(0, 1) is

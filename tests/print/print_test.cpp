@@ -261,6 +261,15 @@ TEST_F(PrintThroughCups, APrintersPapersSayTheirWidestUnprintableEdgeAndWhetherI
         // A queue that passes jobs on unread knows no duplexer and no edges.
         {"test", false, {}},
     };
+    // Whether a printer says which sides it prints at all: a driver's printer does, one side
+    // or both; a queue without one does not.
+    for (const auto& [printer, reported] :
+         {std::pair{"duplex", true}, {"label", true}, {"roll", false}, {"test", false}}) {
+        SCOPED_TRACE(printer);
+        const PrinterPapers papers = printerPapers(printer);
+        EXPECT_EQ(papers.sidesReported, reported);
+        if (reported) EXPECT_EQ(papers.twoSided, std::string_view(printer) == "duplex");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
         const PrinterPapers papers = printerPapers(c.printer);
@@ -686,6 +695,50 @@ TEST_F(PrintedSheets, TheDuplexDocumentIsPrintedOverTheEdgeItsSheetsTurnOn) {
         const int id = printed(args);
         ASSERT_NE(id, 0);
         EXPECT_EQ(backendOptions(id).at("sides"), c.sides);
+    }
+}
+
+// --duplex goes by what the printer reports, as the window's «На обеих сторонах» does: a printer
+// that reports one side alone gets no job, and the way round it is said; a queue that passes
+// jobs on unread reports nothing of its sides, and gets the job with a warning; a printer with a
+// duplexer gets it without a word.
+TEST_F(PrintedSheets, ADuplexJobGoesByTheSidesThePrinterReports) {
+    const std::string oneSided =
+        "listoran-layout: принтер «label» не печатает на обеих сторонах листа (дуплекс): уберите "
+        "--duplex и напечатайте лицевые стороны с --side front, а оборотные вторым заданием с "
+        "--side back\n";
+    const std::string warning = "не сообщает, печатает ли он на обеих сторонах листа";
+    const struct {
+        const char* printer;
+        int status;
+        bool warned;
+    } cases[] = {
+        {"duplex", 0, false},
+        {"label", 2, false},
+        {"roll", 0, true},
+        {"test", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        const size_t jobsBefore = allJobStates().size();
+        const RunResult r = runProgram(
+            {"--impose", m_book.string(), "-2", "-n4", "--duplex", "--print", c.printer});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, oneSided);
+            EXPECT_EQ(allJobStates().size(), jobsBefore) << "a job was sent";
+            continue;
+        }
+        EXPECT_EQ(r.err.find(warning) != std::string::npos, c.warned) << r.err;
+        if (c.warned) {
+            EXPECT_THAT(r.err, HasSubstr(std::string("listoran-layout: принтер «") + c.printer +
+                                         "» " + warning));
+        }
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, std::regex("задание ([0-9]+) отправлено")))
+            << r.err;
+        ASSERT_TRUE(waitForArrival(std::stoi(m[1]))) << "the job did not come out of the queue";
+        EXPECT_THAT(backendOptions(std::stoi(m[1])).at("sides"), testing::StartsWith("two-sided"));
     }
 }
 
