@@ -22,6 +22,7 @@
 #include "desktop/printer_chooser.h"
 #include "document/printer_check.h"
 #include "document/tested_printers.h"
+#include "engine/core/printable_text.h"
 #include "sheets/binding_text.h"
 #include "sheets/cups_printing.h"
 #include "sheets/paper_size.h"
@@ -110,6 +111,11 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_marginRoom->setWordWrap(true);
     m_marginRoom->setVisible(false);
 
+    m_marginOrigin = new QLabel(this);
+    m_marginOrigin->setObjectName(QStringLiteral("marginOriginLine"));
+    m_marginOrigin->setWordWrap(true);
+    m_marginOrigin->setVisible(false);
+
     // The backs are laid out for the edge and the margin the fronts were.
     const bool backsOfFronts = m_backsOfFronts;
     m_binding = new QComboBox(this);
@@ -131,7 +137,6 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_duplex = new QCheckBox(QStringLiteral("На обеих сторонах (дуплекс)"), this);
     m_duplex->setObjectName(QStringLiteral("duplexBox"));
     m_duplex->setChecked(m_duplexOffered && last && last->options.duplex);
-    offerDuplex(false);
 
     m_tested = new QLabel(this);
     m_tested->setObjectName(QStringLiteral("testedPrinterLine"));
@@ -140,14 +145,21 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_tested->setMinimumWidth(m_tested->fontMetrics().averageCharWidth() * 56);
     m_testPrinter = new QPushButton(QStringLiteral("Проверить принтер…"), this);
     m_testPrinter->setObjectName(QStringLiteral("testPrinterButton"));
-    m_testPrinter->setToolTip(
-        QStringLiteral("Два проверочных листа: как принтер принимает стопку обратно"));
     m_testPrinter->setAutoDefault(false);
     m_testPrinter->setVisible(bool(m_test));
     m_forgetPrinter = new QPushButton(QStringLiteral("Забыть"), this);
     m_forgetPrinter->setObjectName(QStringLiteral("forgetPrinterButton"));
     m_forgetPrinter->setToolTip(QStringLiteral("Забыть, что нашла проверка этого принтера"));
     m_forgetPrinter->setAutoDefault(false);
+    offerDuplex(false);
+    connect(m_duplex, &QCheckBox::toggled, this, [this] {
+        showTestedLine();
+        // The duplex line is shorter and the test's buttons go: the dialog fits what is left,
+        // so that its rows do not stand above an empty band with «Печать» in mid-air.
+        if (const int fit = heightForWidth(width()); isVisible() && fit > 0) {
+            resize(width(), fit);
+        }
+    });
     connect(m_testPrinter, &QPushButton::clicked, this, [this] { testPrinter(); });
     connect(m_forgetPrinter, &QPushButton::clicked, this, [this] { forgetPrinter(); });
     auto* testButtons = new QHBoxLayout;
@@ -168,6 +180,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     form->addRow(m_turnBacks);
     form->addRow(QStringLiteral("Копий:"), m_copies);
     form->addRow(QStringLiteral("Поля:"), m_margin);
+    form->addRow(QString(), m_marginOrigin);
     form->addRow(QString(), m_marginRoom);
     form->addRow(QStringLiteral("Переплёт:"), m_binding);
     if (!request.bindingReason.empty() && m_binding->isEnabled()) {
@@ -226,13 +239,19 @@ void PrintSettingsDialog::offerDuplex(bool printerCan) {
     m_duplex->setEnabled(offered);
     if (offered) {
         m_duplex->setToolTip(QStringLiteral(
-            "Лицевые и оборотные стороны одним заданием: принтер сам переворачивает листы"));
+            "Принтер сообщает, что печатает на обеих сторонах листа: лицевые и оборотные стороны "
+            "идут одним заданием, обороты он печатает сам"));
     } else if (!m_duplexOffered) {
         m_duplex->setToolTip(
             QStringLiteral("Только при печати лицевых сторон двусторонних листов"));
     } else {
         m_duplex->setToolTip(QStringLiteral("Этот принтер не печатает на обеих сторонах листа"));
     }
+    showTestedLine();
+}
+
+bool PrintSettingsDialog::duplexChosen() const {
+    return m_duplex->isEnabled() && m_duplex->isChecked();
 }
 
 sheets::PaperSize PrintSettingsDialog::chosenPaper() const {
@@ -256,17 +275,25 @@ void PrintSettingsDialog::showMarginRoom() {
     const bool room = marginLeavesRoom();
     m_marginRoom->setVisible(!room);
     if (!m_acceptWhenReady) m_print->setEnabled(room);
-    if (room) return;
     const sheets::PaperSize paper = chosenPaper();
     const double printers = sheets::SheetOptions::printerMargin(m_offered, paper);
     const std::optional<sheets::Printer> printer = chosenPrinter();
-    const std::string why = printer && printers > 0 && marginMm(printers) == m_margin->value()
-                                ? sheets::SheetOptions::printerMarginLeavesNoRoom(
-                                      printer->name, printers, paper, "«Поля»")
-                                      .what()
-                                : sheets::SheetOptions::marginLeavesNoRoom(
-                                      m_margin->value() * sheets::kPointsPerMm, paper)
-                                      .what();
+    // A margin the user did not type is said to be the printer's, so that a box that opens at
+    // 12,7 мм says why; the line of a margin that leaves no room says it in its own words.
+    const bool printersShown = printer && printers > 0 && marginMm(printers) == m_margin->value();
+    m_marginOrigin->setVisible(room && printersShown);
+    if (room && printersShown) {
+        m_marginOrigin->setText(
+            QStringLiteral("Поле, на котором принтер %1 не печатает на этой бумаге.")
+                .arg(QString::fromStdString(quotedText(printer->name))));
+    }
+    if (room) return;
+    const std::string why = printersShown ? sheets::SheetOptions::printerMarginLeavesNoRoom(
+                                                printer->name, printers, paper, "«Поля»")
+                                                .what()
+                                          : sheets::SheetOptions::marginLeavesNoRoom(
+                                                m_margin->value() * sheets::kPointsPerMm, paper)
+                                                .what();
     QString text = QString::fromStdString(why);
     text[0] = text[0].toUpper();
     m_marginRoom->setText(text + u'.');
@@ -352,11 +379,31 @@ void PrintSettingsDialog::showTested() {
     const std::optional<sheets::Printer> printer = chosenPrinter();
     m_found = printer ? testedPrinter(*printer) : std::nullopt;
     m_forgetPrinter->setEnabled(m_found.has_value());
-    if (!printer) {
+    // A new test's answer takes the place of the one kept: said before the test prints.
+    m_testPrinter->setToolTip(
+        m_found ? QStringLiteral("Проверить принтер заново на двух листах: новый ответ заменит "
+                                 "сохранённый")
+                : QStringLiteral("Два проверочных листа: как принтер принимает стопку обратно"));
+    showTestedLine();
+    // The turn the test found; an untested printer keeps the turn chosen by hand the time
+    // before, not one that a tested printer's test found.
+    m_turnBacks->setChecked(m_found ? m_found->turnBacks
+                                    : m_last && !m_last->tested && m_last->options.turnBacks);
+}
+
+void PrintSettingsDialog::showTestedLine() {
+    const bool duplex = duplexChosen();
+    // The printer test is for backs printed by hand, as a second job; a duplex job's backs are
+    // the printer's own work, and its advice would only mislead.
+    m_testPrinter->setVisible(bool(m_test) && !duplex);
+    m_forgetPrinter->setVisible(!duplex);
+    if (!chosenPrinter()) {
         m_tested->clear();
-        return;
-    }
-    if (m_found) {
+    } else if (duplex) {
+        m_tested->setText(
+            QStringLiteral("Принтер сообщает, что печатает на обеих сторонах листа: обороты он "
+                           "печатает сам."));
+    } else if (m_found) {
         m_tested->setText(
             QStringLiteral("Принтер проверен: %1.").arg(testedPrinterWords(*m_found)));
     } else {
@@ -370,10 +417,6 @@ void PrintSettingsDialog::showTested() {
         layout()->activate();
         resize(width(), std::max(height(), heightForWidth(width())));
     }
-    // The turn the test found; an untested printer keeps the turn chosen by hand the time
-    // before, not one that a tested printer's test found.
-    m_turnBacks->setChecked(m_found ? m_found->turnBacks
-                                    : m_last && !m_last->tested && m_last->options.turnBacks);
 }
 
 void PrintSettingsDialog::testPrinter() {
@@ -408,7 +451,7 @@ PrintSettings PrintSettingsDialog::settings() const {
     options.copies = m_copies->value();
     options.binding = static_cast<sheets::Binding>(m_binding->currentData().toInt());
     options.margin = m_margin->value() * sheets::kPointsPerMm;
-    options.duplex = m_duplex->isEnabled() && m_duplex->isChecked();
+    options.duplex = duplexChosen();
     return chosen;
 }
 

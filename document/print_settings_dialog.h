@@ -6,7 +6,8 @@
 // printer's own for the chosen paper, unless changed) and, for two-sided sheets, the binding
 // edge and, on a printer that prints both sides, one job for both. It says whether the chosen
 // printer was tested for printing the backs by hand and what was found, presets the turning of
-// the backs from it, and can test the printer again or forget what was found. The backs take the
+// the backs from it, and can test the printer again or forget what was found; with one duplex
+// job chosen it says instead that the printer prints the backs itself. The backs take the
 // copies and the binding of the fronts they follow: a set of backs fed with another count of
 // fronts, or laid out for another edge, would not meet them.
 
@@ -47,7 +48,9 @@ using PrinterTest = std::function<std::optional<sheets::ManualDuplex>(
 // dialog's "busy" property is true. A listing that fails closes the dialog; its error is then
 // error(). «Проверить принтер…» ("testPrinterButton") tests the chosen printer on the chosen
 // paper with `test`, «Забыть» ("forgetPrinterButton") forgets what its test found; the line
-// "testedPrinterLine" says which it is.
+// "testedPrinterLine" says which it is, or, with the duplex job chosen ("duplexBox"), that the
+// printer reports printing both sides, and the two buttons are hidden. The line
+// "marginOriginLine" says when the margin box shows the printer's own unprintable edge.
 class PrintSettingsDialog : public QDialog {
 public:
     // last: what was chosen the time before, if anything.
@@ -76,10 +79,14 @@ private:
     bool marginLeavesRoom() const;
     void showMarginRoom();
     void offerDuplex(bool printerCan);
+    // Duplex offered by the printer and chosen: one job, the backs the printer's own work.
+    bool duplexChosen() const;
     // The chosen printer as the server listed it.
     std::optional<sheets::Printer> chosenPrinter() const;
     // What its test found, the line that says so, and the backs' turn preset from it.
     void showTested();
+    // The line of the test and its buttons, as the duplex choice makes them matter.
+    void showTestedLine();
     void testPrinter();
     void forgetPrinter();
 
@@ -89,6 +96,7 @@ private:
     QSpinBox* m_copies;
     QDoubleSpinBox* m_margin;
     QLabel* m_marginRoom;
+    QLabel* m_marginOrigin;
     QComboBox* m_binding;
     QCheckBox* m_duplex;
     QPushButton* m_print;

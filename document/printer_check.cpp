@@ -44,6 +44,11 @@ public:
             this);
         about->setWordWrap(true);
 
+        m_replaces = new QLabel(this);
+        m_replaces->setObjectName(QStringLiteral("replacesLine"));
+        m_replaces->setWordWrap(true);
+        m_replaces->setVisible(false);
+
         auto* buttons = new QDialogButtonBox(this);
         m_test = buttons->addButton(QStringLiteral("Проверить"), QDialogButtonBox::AcceptRole);
         m_test->setObjectName(QStringLiteral("TestButton"));
@@ -60,6 +65,9 @@ public:
             this, std::move(printers), {},
             [this] {
                 setProperty("busy", false);
+                showReplaces();
+                connect(m_printer, &QComboBox::currentIndexChanged, this,
+                        [this] { showReplaces(); });
                 if (m_acceptWhenListed) QDialog::accept();
             },
             [this](const sheets::SheetError& error) {
@@ -70,6 +78,7 @@ public:
         auto* form = new QFormLayout(this);
         form->addRow(about);
         form->addRow(QStringLiteral("Принтер:"), m_printer);
+        form->addRow(m_replaces);
         form->addRow(buttons);
     }
 
@@ -87,7 +96,20 @@ public:
     }
 
 private:
+    // A tested printer's kept answer goes once the new test finds one: said before it prints.
+    void showReplaces() {
+        const std::optional<sheets::Printer> printer = chosen();
+        const bool tested = printer && testedPrinter(*printer).has_value();
+        m_replaces->setVisible(tested);
+        if (tested) {
+            m_replaces->setText(
+                QStringLiteral("Принтер %1 уже проверен: новый ответ заменит сохранённый.")
+                    .arg(quoted(printer->name)));
+        }
+    }
+
     desktop::PrinterChooser* m_printer;
+    QLabel* m_replaces;
     QPushButton* m_test;
     std::optional<sheets::SheetError> m_error;
     bool m_acceptWhenListed = false;
@@ -165,15 +187,20 @@ std::optional<sheets::ManualDuplex> runPrinterTest(QWidget* parent, const sheets
 
     // The first guess is the side the printer was found to take before, if it was tested.
     sheets::ManualDuplex tried;
-    if (const auto before = testedPrinter(printer)) tried.printedSideUp = before->printedSideUp;
+    const std::optional<sheets::ManualDuplex> kept = testedPrinter(printer);
+    if (kept) tried.printedSideUp = kept->printedSideUp;
     for (;;) {
         if (!sendTestSides(parent, printer.name, *sheetsPaper, true)) return std::nullopt;
-        const QString before =
-            QStringLiteral(
-                "Лицевые стороны двух проверочных листов, «1» и «2», отправлены на "
-                "принтер %1. Дождитесь, пока напечатаются оба, и не меняйте порядок "
-                "листов в стопке.")
-                .arg(name);
+        QString before = QStringLiteral(
+                             "Лицевые стороны двух проверочных листов, «1» и «2», отправлены на "
+                             "принтер %1. Дождитесь, пока напечатаются оба, и не меняйте порядок "
+                             "листов в стопке.")
+                             .arg(name);
+        if (kept) {
+            before += QStringLiteral(
+                " Принтер уже проверен: ответ этой проверки заменит сохранённый, а если её "
+                "прервать, сохранённый останется.");
+        }
         const QString after = QStringLiteral("Затем нажмите «Напечатать обороты».");
         if (!showStackMove(parent, before, testStackMove(tried.printedSideUp), after,
                            QStringLiteral("Напечатать обороты"))) {
