@@ -268,7 +268,9 @@ TEST_F(PrintThroughCups, APrintersPapersSayTheirWidestUnprintableEdgeAndWhetherI
         SCOPED_TRACE(printer);
         const PrinterPapers papers = printerPapers(printer);
         EXPECT_EQ(papers.sidesReported, reported);
-        if (reported) EXPECT_EQ(papers.twoSided, std::string_view(printer) == "duplex");
+        if (reported) {
+            EXPECT_EQ(papers.twoSided, std::string_view(printer) == "duplex");
+        }
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
