@@ -38,7 +38,10 @@ SizeUnit unitOfSizeName(std::string_view name) {
     const auto startsWith = [&](std::size_t at, std::string_view word) {
         if (name.size() - at < word.size()) return false;
         for (std::size_t i = 0; i < word.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(name[at + i])) != word[i]) return false;
+            if (std::tolower(static_cast<unsigned char>(name[at + i])) !=
+                static_cast<unsigned char>(word[i])) {
+                return false;
+            }
         }
         return true;
     };
