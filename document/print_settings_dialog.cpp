@@ -152,14 +152,7 @@ PrintSettingsDialog::PrintSettingsDialog(QWidget* parent, Side side, const Print
     m_forgetPrinter->setToolTip(QStringLiteral("Забыть, что нашла проверка этого принтера"));
     m_forgetPrinter->setAutoDefault(false);
     offerDuplex(false);
-    connect(m_duplex, &QCheckBox::toggled, this, [this] {
-        showTestedLine();
-        // The duplex line is shorter and the test's buttons go: the dialog fits what is left,
-        // so that its rows do not stand above an empty band with «Печать» in mid-air.
-        if (const int fit = heightForWidth(width()); isVisible() && fit > 0) {
-            resize(width(), fit);
-        }
-    });
+    connect(m_duplex, &QCheckBox::toggled, this, [this] { showTestedLine(); });
     connect(m_testPrinter, &QPushButton::clicked, this, [this] { testPrinter(); });
     connect(m_forgetPrinter, &QPushButton::clicked, this, [this] { forgetPrinter(); });
     auto* testButtons = new QHBoxLayout;
@@ -287,7 +280,10 @@ void PrintSettingsDialog::showMarginRoom() {
             QStringLiteral("Поле, на котором принтер %1 не печатает на этой бумаге.")
                 .arg(QString::fromStdString(quotedText(printer->name))));
     }
-    if (room) return;
+    if (room) {
+        fitHeight();
+        return;
+    }
     const std::string why = printersShown ? sheets::SheetOptions::printerMarginLeavesNoRoom(
                                                 printer->name, printers, paper, "«Поля»")
                                                 .what()
@@ -297,6 +293,16 @@ void PrintSettingsDialog::showMarginRoom() {
     QString text = QString::fromStdString(why);
     text[0] = text[0].toUpper();
     m_marginRoom->setText(text + u'.');
+    fitHeight();
+}
+
+void PrintSettingsDialog::fitHeight() {
+    if (!isVisible()) return;
+    layout()->activate();
+    // Lines come and go as the printer, the margin and duplex change: the dialog takes the
+    // height they need, so that «Печать» stays at its bottom instead of above an empty band
+    // or under a line; the user's own width stays.
+    if (const int fit = heightForWidth(width()); fit > 0) resize(width(), fit);
 }
 
 void PrintSettingsDialog::askPapers() {
@@ -412,11 +418,7 @@ void PrintSettingsDialog::showTestedLine() {
             "последнего листа. Проверьте его на двух листах, чтобы они печатались так, как "
             "нужно этому принтеру."));
     }
-    // The dialog grows for a longer line; the user's own width stays.
-    if (isVisible()) {
-        layout()->activate();
-        resize(width(), std::max(height(), heightForWidth(width())));
-    }
+    fitHeight();
 }
 
 void PrintSettingsDialog::testPrinter() {

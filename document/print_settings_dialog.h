@@ -78,6 +78,8 @@ private:
     // says why (the printer's margin named as the printer's) and «Печать» waits.
     bool marginLeavesRoom() const;
     void showMarginRoom();
+    // The dialog's height, fitted to the lines shown.
+    void fitHeight();
     void offerDuplex(bool printerCan);
     // Duplex offered by the printer and chosen: one job, the backs the printer's own work.
     bool duplexChosen() const;

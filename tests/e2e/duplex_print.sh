@@ -117,7 +117,7 @@ binding_command 2 '«Переплёт» → «Справа»'
 document_command 4 'Печать лицевых сторон… (2 pages per sheet)'
 wait_for_focus '^Печать лицевых сторон$' 'print dialog for 2 pages per sheet'
 dialog=$focused
-wait_for_printers_and_papers "$dialog" 'the print dialog for 2 pages per sheet'
+wait_for_duplex_printer "$dialog" 'the print dialog for 2 pages per sheet'
 click_binding_box "$dialog" "«Переплёт» in the print dialog"
 click_list_item 3 3 "«Сверху» in the list of bindings"
 click_print_button "$dialog" "«Печать» in the print dialog for 2 pages per sheet"

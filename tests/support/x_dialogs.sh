@@ -82,6 +82,22 @@ wait_for_printers_and_papers() {  # wait_for_printers_and_papers W WHAT
   wait_for_black_text "$1" 20 58 120 "$2 did not get its printers and papers"
 }
 
+# Waits for the print dialog W, with «На обеих сторонах (дуплекс)» kept checked from the time
+# before (which hides «Проверить принтер…»), to have the chosen printer's papers and its word
+# that it prints both sides: the duplex box, disabled until then, is drawn black.
+wait_for_duplex_printer() {  # wait_for_duplex_printer W WHAT
+  local grey=""
+  wait_until_taken "$1" "$2"
+  for _ in $(seq 300); do
+    wait_until_taken "$1" "$2"
+    grey=$(import -window "$1" -gravity NorthWest -crop "150x12+30+182" +repage -colorspace Gray \
+      -format '%[fx:round(100*minima)]' info: 2>/dev/null)
+    [ -n "$grey" ] && [ "$grey" -lt 25 ] && return 0
+    sleep 0.1
+  done
+  fail "$2 did not get the duplex printer's papers within 30 seconds (the darkest grey of its duplex box's text is ${grey:-unknown} of 100)."
+}
+
 # Waits for the printer test's chooser W to list the printers: its printer box shows one instead
 # of its grey «Поиск принтеров…».
 wait_for_printers() {  # wait_for_printers W WHAT
