@@ -29,9 +29,10 @@ packages+=(
   fonts-liberation2 libqt6widgets6 qt6-qpa-plugins
   # Qt's own dialogs and buttons in Russian
   qt6-translations-l10n
-  # tests: a real X server, a way to drive it, the clipboard read from outside, and Xlib for
-  # the close request that a window manager would send
-  xvfb xauth xdotool xclip x11-utils libx11-dev
+  # tests: a real X server, a way to drive it, the clipboard read from outside, a Russian
+  # keyboard layout beside the US one, and Xlib for the close request that a window manager
+  # would send
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils libx11-dev
   # pictures: render the SVG sources, screenshots
   librsvg2-bin imagemagick
   # installation checks and the Debian package

@@ -13,6 +13,7 @@
 #include "ui/error_report.h"
 #include "ui/information_window.h"
 #include "ui/layout_list_model.h"
+#include "ui/menu_text.h"
 #include "ui/scheme_picture.h"
 #include "ui_main_window.h"
 
@@ -102,6 +103,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     m_logic.setOnSchemeChange([this] { Ris(); });
     connectControls();
     connectDocumentMenu();
+    connectKeys();
     FormCreate();
 }
 
@@ -213,11 +215,13 @@ void TForm1::Button1Click() { close(); }
 void TForm1::N5Click() { close(); }
 
 void TForm1::N2Click() {
-    handle([this] { helpwindow::showAboutProgram(this, ui->N2->text()); });
+    handle(
+        [this] { helpwindow::showAboutProgram(this, menutext::withoutMnemonic(ui->N2->text())); });
 }
 
 void TForm1::N3Click() {
-    handle([this] { helpwindow::showAboutAuthor(this, ui->N3->text()); });
+    handle(
+        [this] { helpwindow::showAboutAuthor(this, menutext::withoutMnemonic(ui->N3->text())); });
 }
 
 void TForm1::Button2Click() { handle([this] { m_logic.Button2Click(); }); }

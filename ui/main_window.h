@@ -91,6 +91,7 @@ private:
     // to show, else the one on show.
     void showPreview(std::optional<int> sheet = {});
     void connectDocumentMenu();
+    void connectKeys();
     listoran::document::Module& documentModule();
     // The sheets of the layout on show, checked against the open document once for the command
     // that makes them; raises when they cannot be made.

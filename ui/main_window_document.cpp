@@ -28,6 +28,7 @@
 #include "ui/document_module_loader.h"
 #include "ui/error_report.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 #include "ui/qt_translation.h"
 #include "ui/spin_edit.h"
 #include "ui_main_window.h"
@@ -87,6 +88,20 @@ QString bindingActionName(Binding binding) {
     return {};
 }
 
+// The letter that picks an edge in the open «Переплёт» menu: the three texts all begin with
+// «С».
+QChar bindingMnemonic(Binding binding) {
+    switch (binding) {
+        case Binding::Left:
+            return u'С';
+        case Binding::Right:
+            return u'п';
+        case Binding::Top:
+            return u'р';
+    }
+    return {};
+}
+
 QString fileNames(const std::vector<std::string>& paths) {
     QStringList names;
     for (const std::string& path : paths) {
@@ -110,11 +125,12 @@ void TForm1::connectDocumentMenu() {
     connect(ui->CloseDocumentAction, &QAction::triggered, this, &TForm1::CloseDocumentClick);
 
     // The binding edge of two-sided sheets, for saving; the print dialog starts from it.
-    auto* bindingMenu = new QMenu(QStringLiteral("Переплёт"), this);
+    auto* bindingMenu = new QMenu(QStringLiteral("&Переплёт"), this);
     bindingMenu->setObjectName(QStringLiteral("BindingMenu"));
     m_bindings = new QActionGroup(bindingMenu);
     for (const listoran::sheets::BindingText& edge : listoran::sheets::kBindingTexts) {
-        QAction* action = bindingMenu->addAction(sheetsText(edge.shown));
+        QAction* action = bindingMenu->addAction(
+            menutext::withMnemonic(sheetsText(edge.shown), bindingMnemonic(edge.binding)));
         action->setObjectName(bindingActionName(edge.binding));
         action->setCheckable(true);
         action->setChecked(edge.binding == m_binding);
@@ -432,7 +448,7 @@ void TForm1::sendSheets(listoran::document::Sheets& sheets, Side side,
         sent.settings = settings;
         sent.pagesPerSheet = m_logic.shownLayout()->job().pagesPerSheet;
         sent.sheets = job->sheets;
-        sent.backsCommand = ui->PrintBacksAction->text().toStdString();
+        sent.backsCommand = menutext::withoutMnemonic(ui->PrintBacksAction->text()).toStdString();
         documentModule().showFrontsSent(this, sent);
         return;
     }

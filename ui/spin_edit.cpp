@@ -16,6 +16,16 @@ constexpr int kArrowWidth = 16;
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 100;
 
+// A key held with Alt or Meta is meant for the menus or the desktop, and Ctrl with a letter
+// for a command: neither types into the field, whatever text the keyboard gives it.
+bool isCommandKey(const QKeyEvent& key) {
+    if (key.text().isEmpty()) return false;
+    if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return true;
+    const QList<uint> typed = key.text().toUcs4();
+    return (key.modifiers() & Qt::ControlModifier) && !typed.isEmpty() &&
+           QChar::isLetter(static_cast<char32_t>(typed.front()));
+}
+
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow) {
     auto* b = new QToolButton(parent);
     b->setArrowType(arrow);
@@ -79,12 +89,21 @@ bool SpinEdit::eventFilter(QObject* watched, QEvent* event) {
             emit stepDown();
             return true;
         }
+        const QString typed = key->text();
+        if (isCommandKey(*key)) {
+            // The line edit still gets the key, for its own shortcuts, but without the text it
+            // would type: X11 gives Alt+Д the text «д», and the line edit types it.
+            QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                           key->nativeVirtualKey(), key->nativeModifiers(), QString(),
+                           key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(m_edit, &bare);
+            key->setAccepted(bare.isAccepted());
+            return true;
+        }
         // Shortcuts such as Ctrl+V reach the line edit; they type no character. Nor does
         // Delete, an editing key like Backspace, though X11 gives it the text U+007F.
-        const bool shortcut =
-            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool shortcut = key->modifiers() & Qt::ControlModifier;
         const bool editingKey = key->key() == Qt::Key_Delete;
-        const QString typed = key->text();
         if (!typed.isEmpty() && !shortcut && !editingKey) {
             const QString separator = QLocale().decimalPoint();
             const char16_t sep = separator.isEmpty() ? u'.' : separator.at(0).unicode();

@@ -5,7 +5,8 @@
 # cleared and «На обеих сторонах (дуплекс)» checked, with real clicks and keys; the printer must
 # get one two-sided job of every sheet, each front followed by its back, over the short edge.
 # Then sheets of one page a side: the Документ menu's binding set to the right, the dialog's to
-# the top in its list; their job must turn over the short edge too, not the long one.
+# the top in its list; their job must turn over the short edge too, not the long one. Before
+# all, Ctrl+P: no print dialog until the lists are built, then the one for the fronts.
 #
 # A screenshot of the print dialog is left in the working folder for people to look at
 # (duplex_print_dialog.png).
@@ -62,8 +63,21 @@ expect_title 'book.pdf — Листоран'
 click $((432 + 8)) $((44 + 8)) 'two-sided printing'
 # Pages per sheet: "4" (RadioButton4 at 122,54 in the scheme panel at 3,108); its round mark.
 click $((3 + 122 + 8)) $((108 + 54 + 10)) '4 pages per sheet'
+# Ctrl+P prints the fronts, as «Печать лицевых сторон…» does: not before the lists are built.
+xdotool key ctrl+p || fail "xdotool could not press Ctrl+P."
+wait_until_taken "$window" 'Ctrl+P before the lists'
+wait_until_taken "$window" 'Ctrl+P before the lists'
+[ -z "$(xdotool search --onlyvisible --name '^Печать лицевых сторон$' 2>/dev/null)" ] ||
+  fail "Ctrl+P opened the print dialog before the lists were built."
+echo "ok: Ctrl+P does nothing before the lists are built"
 # Build the lists (Button2 at 518,142, 161x33).
 click $((518 + 80)) $((142 + 16)) 'building the lists'
+xdotool key ctrl+p || fail "xdotool could not press Ctrl+P."
+wait_for_focus '^Печать лицевых сторон$' 'print dialog opened by Ctrl+P'
+dialog=$focused
+click_print_cancel "$dialog" "«Отмена» in the print dialog opened by Ctrl+P"
+wait_until_closed "$dialog" "the print dialog opened by Ctrl+P"
+echo "ok: Ctrl+P opens the print dialog for the fronts, and «Отмена» closes it"
 
 # --- Both sides of the booklet, through the print dialog.
 

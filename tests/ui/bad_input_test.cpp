@@ -24,6 +24,7 @@
 #include "ui/help_text.h"
 #include "ui/information_window.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 #include "ui/spin_edit.h"
 
 using windowdriver::click;
@@ -306,7 +307,7 @@ private slots:
             QCOMPARE(shown.icon, QMessageBox::Critical);
         } else {
             QCOMPARE(memoText, expected);
-            QCOMPARE(shown.title, (author ? c().N3 : c().N2)->text());
+            QCOMPARE(shown.title, menutext::withoutMnemonic((author ? c().N3 : c().N2)->text()));
         }
         QVERIFY(form->findChildren<TForm2*>().isEmpty());
         QVERIFY(!QApplication::activeModalWidget());

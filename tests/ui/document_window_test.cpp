@@ -37,6 +37,7 @@
 #include "tests/support/window_driver.h"
 #include "ui/error_report.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 
 using windowdriver::click;
 using windowdriver::control;
@@ -141,7 +142,8 @@ private slots:
 
     void theDocumentMenuComesAfterHelp() {
         QStringList titles;
-        for (const QAction* menu : form->menuBar()->actions()) titles << menu->text();
+        for (const QAction* menu : form->menuBar()->actions())
+            titles << menutext::withoutMnemonic(menu->text());
         QVERIFY2(titles.size() >= 2, qPrintable(titles.join(u' ')));
         QCOMPARE(titles.back(), QStringLiteral("Документ"));
         QCOMPARE(titles.at(titles.size() - 2), QStringLiteral("Справка"));

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "tests/support/window_driver.h"
 #include "ui/error_report.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 #include "ui/scheme_picture.h"
 #include "ui/spin_edit.h"
 
@@ -399,6 +401,63 @@ private slots:
         QCOMPARE(clipboardText(), clipboard);
     }
 
+    // A key held with Alt or Meta, or Ctrl with a letter, types nothing, whatever text the
+    // keyboard gives it: X11 gives Alt+Д the text «д», which made "32" the unreadable "32д".
+    // Each key here is one that no menu takes, so the field is what sees it.
+    void commandKeysTypeNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        const int alt = Qt::AltModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Alt+З") << 0x417 << alt << QStringLiteral("з");
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << alt << "d";
+        QTest::newRow("Alt+Shift+D") << int(Qt::Key_D) << (alt | int(Qt::ShiftModifier)) << "D";
+        QTest::newRow("Alt+5") << int(Qt::Key_5) << alt << "5";
+        QTest::newRow("Ctrl+Alt+5") << int(Qt::Key_5) << (alt | ctrl) << "5";
+        QTest::newRow("Meta+D") << int(Qt::Key_D) << int(Qt::MetaModifier) << "d";
+        QTest::newRow("Ctrl+Ж") << 0x416 << ctrl << QStringLiteral("ж");
+        QTest::newRow("Ctrl+Alt+Ж") << 0x416 << (alt | ctrl) << QStringLiteral("ж");
+    }
+    void commandKeysTypeNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        retype(c().SpinEdit2, QStringLiteral("32"));
+        QLineEdit* edit = c().SpinEdit2->lineEdit();
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("32"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("32"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // The field's own shortcuts work with whatever text the keyboard gives them: X11 gives
+    // Ctrl+A the text U+0001, another keyboard the letter itself.
+    void fieldShortcutsWorkWithALetterForText() {
+        retype(c().SpinEdit2, QStringLiteral("32"));
+        QLineEdit* edit = c().SpinEdit2->lineEdit();
+        const auto press = [edit](Qt::Key key, const char* letter) {
+            QTest::sendKeyEvent(QTest::Click, edit, key, QString::fromLatin1(letter),
+                                Qt::ControlModifier);
+        };
+        edit->end(false);
+        press(Qt::Key_A, "a");
+        QCOMPARE(edit->selectedText(), QStringLiteral("32"));
+        press(Qt::Key_C, "c");
+        QCOMPARE(clipboardText(), QStringLiteral("32"));
+        press(Qt::Key_X, "x");
+        QCOMPARE(c().SpinEdit2->text(), QString());
+        press(Qt::Key_Z, "z");
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("32"));
+        QCOMPARE(c().Label4->text(), QStringLiteral("32"));
+        // A paste is not filtered, as before.
+        QGuiApplication::clipboard()->setText(QStringLiteral("4x"));
+        press(Qt::Key_A, "a");
+        press(Qt::Key_V, "v");
+        QCOMPARE(c().SpinEdit2->text(), QStringLiteral("4x"));
+    }
+
     void holdingAnArrowRepeats() {
         retype(c().SpinEdit2, QStringLiteral("10"));
         QTest::mousePress(c().SpinEdit2->upButton(), Qt::LeftButton);
@@ -536,6 +595,65 @@ private slots:
         c().N5->trigger();
         QVERIFY(!form->isVisible());
         QVERIFY(watched);
+    }
+
+    // Each menu of the bar and each item of a menu has a letter for Alt of its own among its
+    // neighbours, and reads as it did without one.
+    void everyMenuAndItemHasItsOwnMnemonic() {
+        const auto* bar = form->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+        QVERIFY(bar != nullptr);
+        const std::pair<QString, QStringList> expected[] = {
+            {QStringLiteral("меню"), {"Выход", "Справка", "Документ"}},
+            {QStringLiteral("Справка"), {"О программе", "Об авторе"}},
+            {QStringLiteral("Документ"),
+             {"Открыть PDF…", "Сохранить листы в PDF…", "Просмотр листов…",
+              "Печать лицевых сторон…", "Печать оборотных сторон…", "Проверить принтер…",
+              "Переплёт", "Закрыть документ"}},
+            {QStringLiteral("Переплёт"), {"Слева", "Справа", "Сверху"}},
+        };
+        // The bar, then every menu it leads to, in the order found.
+        std::vector<std::pair<QString, const QWidget*>> menus{{QStringLiteral("меню"), bar}};
+        for (std::size_t m = 0; m < menus.size(); ++m) {
+            const auto [menuName, menu] = menus[m];  // a copy: the loop adds to menus
+            QStringList shown;
+            QSet<QString> letters;
+            for (QAction* action : menu->actions()) {
+                // A line the menu shows only to be read («Переплёт»'s reason) is no command.
+                if (action->isSeparator() || !action->isVisible()) continue;
+                const QString text = menutext::withoutMnemonic(action->text());
+                shown.append(text);
+                const QKeySequence letter = QKeySequence::mnemonic(action->text());
+                QVERIFY2(!letter.isEmpty(), qPrintable(menuName + ": " + text));
+                QVERIFY2(!letters.contains(letter.toString()),
+                         qPrintable(menuName + ": " + text + " repeats " + letter.toString()));
+                letters.insert(letter.toString());
+                if (action->menu() != nullptr) menus.emplace_back(text, action->menu());
+            }
+            const auto want = std::find_if(std::begin(expected), std::end(expected),
+                                           [&](const auto& e) { return e.first == menuName; });
+            QVERIFY2(want != std::end(expected), qPrintable(menuName));
+            QCOMPARE(shown, want->second);
+        }
+        QCOMPARE(menus.size(), std::size(expected));
+    }
+
+    // Screen readers name the page fields where the keyboard lands, the groups and the picture.
+    void controlsHaveAccessibleNames() {
+        const std::pair<QWidget*, QString> expected[] = {
+            {c().SpinEdit1->lineEdit(), QStringLiteral("Номер первой страницы")},
+            {c().SpinEdit2->lineEdit(), QStringLiteral("Номер последней страницы")},
+            {c().Panel1, QStringLiteral("Номера страниц на лицевой стороне листа")},
+            {c().Panel2, QStringLiteral("Номера страниц на оборотной стороне листа")},
+            {form->findChild<QFrame*>(QStringLiteral("Panel3")),
+             QStringLiteral("Количество страниц на одном печатном листе")},
+            {c().Image1, QStringLiteral("Схема листа")},
+        };
+        for (const auto& [widget, name] : expected) {
+            QVERIFY2(widget != nullptr, qPrintable(name));
+            QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(seen != nullptr, qPrintable(name));
+            QCOMPARE(seen->text(QAccessible::Name), name);
+        }
     }
 
     void pictureRectangles_data() {

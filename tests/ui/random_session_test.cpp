@@ -29,6 +29,7 @@
 #include "ui/help_text.h"
 #include "ui/information_window.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 #include "ui/spin_edit.h"
 
 using windowdriver::lineCount;
@@ -199,8 +200,10 @@ private:
         author ? form->N3Click() : form->N2Click();
         note(QStringLiteral("%1 with %2 %3")
                  .arg(author ? "N3Click" : "N2Click", name, present ? "present" : "absent"));
-        expectedModals << (present ? QStringLiteral("TForm2 ") + (author ? c().N3 : c().N2)->text()
-                                   : QStringLiteral("QMessageBox Cannot open file"));
+        expectedModals << (present
+                               ? QStringLiteral("TForm2 ") +
+                                     menutext::withoutMnemonic((author ? c().N3 : c().N2)->text())
+                               : QStringLiteral("QMessageBox Cannot open file"));
         const QString after = snapshot();
         if (after != before) {
             actionProblem = QStringLiteral(
