@@ -37,6 +37,7 @@
 #include "tests/support/window_driver.h"
 #include "ui/error_report.h"
 #include "ui/main_window.h"
+#include "ui/menu_text.h"
 
 using windowdriver::control;
 
@@ -519,7 +520,8 @@ private slots:
         QStringList menu;
         for (const char* name : {"BindingLeftAction", "BindingRightAction", "BindingTopAction"}) {
             QVERIFY(!action(name)->toolTip().isEmpty());
-            menu << action(name)->text() + QStringLiteral(": ") + action(name)->toolTip();
+            menu << menutext::withoutMnemonic(action(name)->text()) + QStringLiteral(": ") +
+                        action(name)->toolTip();
         }
         QCOMPARE(offered, menu);
     }
