@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/core/pages_word.h"
+
 namespace listoran::sheets {
 
 std::string millimetres(double points) {
@@ -88,11 +90,7 @@ std::string inches(double points) {
 std::string_view inchWord(double points) {
     const long hundredths = std::lround(points / 72 * 100);
     if (hundredths % 100 != 0) return "дюйма";
-    const long whole = hundredths / 100;
-    if (whole % 100 >= 11 && whole % 100 <= 14) return "дюймов";
-    if (whole % 10 == 1) return "дюйм";
-    if (whole % 10 >= 2 && whole % 10 <= 4) return "дюйма";
-    return "дюймов";
+    return pluralForm(hundredths / 100, "дюйм", "дюйма", "дюймов");
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 namespace listoran {
 
 std::string pagesWord(std::int32_t n) {
-    const std::int32_t lastTwo = n % 100;
-    const std::int32_t last = n % 10;
-    std::string word = "страниц";
-    if (lastTwo < 11 || lastTwo > 14) {
-        if (last == 1) word = "страница";
-        if (last >= 2 && last <= 4) word = "страницы";
-    }
-    return std::to_string(n) + " " + word;
+    return std::to_string(n) + " " + std::string(pluralForm(n, "страница", "страницы", "страниц"));
+}
+
+std::string_view pluralForm(std::int64_t n, std::string_view one, std::string_view few,
+                            std::string_view many) {
+    const std::int64_t lastTwo = n % 100;
+    const std::int64_t last = n % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return many;
+    if (last == 1) return one;
+    if (last >= 2 && last <= 4) return few;
+    return many;
 }
 
 }  // namespace listoran

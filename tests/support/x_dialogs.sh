@@ -54,26 +54,32 @@ wait_for_menu() {  # wait_for_menu [EXCEPT [SECONDS]]
 }
 
 # The darkest grey, from 0 (black) to 100 (white), in the strip of window W that is WIDTH pixels
-# wide from X and 12 high from DY pixels above its bottom: where a control's text stands, drawn
-# black while it is enabled or shows a choice, grey while it is disabled or shows what it waits for.
-darkest_grey() {  # darkest_grey W X DY WIDTH
-  import -window "$1" -gravity SouthWest -crop "$4x12+$2+$(($3 - 12))" +repage -colorspace Gray \
+# wide from X and 12 high, Y pixels from the corner GRAVITY names (SouthWest: Y up to the strip's
+# bottom edge; NorthWest: Y down to its top edge): where a control's text stands, drawn black
+# while it is enabled or shows a choice, grey while it is disabled or shows what it waits for.
+darkest_grey() {  # darkest_grey W GRAVITY X Y WIDTH
+  import -window "$1" -gravity "$2" -crop "$5x12+$3+$4" +repage -colorspace Gray \
     -format '%[fx:round(100*minima)]' info: 2>/dev/null
 }
 
 # Waits up to 30 seconds for the text in a strip (see darkest_grey) of window W to be drawn
 # black, the program having painted whatever the input before has changed; fails with WHAT.
-wait_for_black_text() {  # wait_for_black_text W X DY WIDTH WHAT
+wait_for_black_strip() {  # wait_for_black_strip W GRAVITY X Y WIDTH WHAT
   local grey=""
   # Twice: the input's repaint may wait for the program's next round of events.
-  wait_until_taken "$1" "$5"
+  wait_until_taken "$1" "$6"
   for _ in $(seq 300); do
-    wait_until_taken "$1" "$5"
-    grey=$(darkest_grey "$1" "$2" "$3" "$4")
+    wait_until_taken "$1" "$6"
+    grey=$(darkest_grey "$1" "$2" "$3" "$4" "$5")
     [ -n "$grey" ] && [ "$grey" -lt 25 ] && return 0
     sleep 0.1
   done
-  fail "$5 within 30 seconds (the darkest grey of its text is ${grey:-unknown} of 100)."
+  fail "$6 within 30 seconds (the darkest grey of its text is ${grey:-unknown} of 100)."
+}
+
+# The same for a strip 12 pixels high whose top is DY pixels above the window's bottom.
+wait_for_black_text() {  # wait_for_black_text W X DY WIDTH WHAT
+  wait_for_black_strip "$1" SouthWest "$2" "$(($3 - 12))" "$4" "$5"
 }
 
 # Waits for the print dialog W to have its printers and the chosen printer's papers from the
@@ -86,16 +92,7 @@ wait_for_printers_and_papers() {  # wait_for_printers_and_papers W WHAT
 # before (which hides «Проверить принтер…»), to have the chosen printer's papers and its word
 # that it prints both sides: the duplex box, disabled until then, is drawn black.
 wait_for_duplex_printer() {  # wait_for_duplex_printer W WHAT
-  local grey=""
-  wait_until_taken "$1" "$2"
-  for _ in $(seq 300); do
-    wait_until_taken "$1" "$2"
-    grey=$(import -window "$1" -gravity NorthWest -crop "150x12+30+182" +repage -colorspace Gray \
-      -format '%[fx:round(100*minima)]' info: 2>/dev/null)
-    [ -n "$grey" ] && [ "$grey" -lt 25 ] && return 0
-    sleep 0.1
-  done
-  fail "$2 did not get the duplex printer's papers within 30 seconds (the darkest grey of its duplex box's text is ${grey:-unknown} of 100)."
+  wait_for_black_strip "$1" NorthWest 30 182 150 "$2 did not get the duplex printer's papers"
 }
 
 # Waits for the printer test's chooser W to list the printers: its printer box shows one instead
